@@ -1,0 +1,3 @@
+#include "app/editor_state.h"
+
+EditorState editor;

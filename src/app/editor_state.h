@@ -1,0 +1,67 @@
+// The process-wide editor record. One instance, owned by the main thread.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum OptionFlags : int {
+  OPTION_AUTO_LINE_WRAP = 1,
+  OPTION_AUTO_RELOAD = 2,
+  OPTION_SMART_HOME = 4,
+  OPTION_FOLLOW_INDENTATION = 8,
+  OPTION_SHOW_STATUS_BAR = 16,
+};
+
+enum ModifierKeys : int { MODIFIER_SHIFT = 1, MODIFIER_CTRL = 2, MODIFIER_ALT = 4 };
+
+// Selectors of the private WM_USER message, in wParam.
+enum PrivateMessage : WPARAM {
+  UM_CALL = 1,
+  UM_GOTO_LINE = 1105,
+  UM_REPLACE_ALL = 1107,
+  UM_EDIT_KEY = 10001,
+};
+
+constexpr int FONT_FACE_UNITS = 32;  // with the terminator
+constexpr int INDENT_UNITS = 8;
+
+struct EditorState {
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+  HWND editControl = nullptr;
+  HWND statusLine = nullptr;
+  HFONT editorFont = nullptr;
+  HACCEL acceleratorTable = nullptr;
+  WNDPROC editPreviousProc = nullptr;
+  WNDPROC statusPreviousProc = nullptr;
+
+  int options = OPTION_AUTO_RELOAD | OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION | OPTION_SHOW_STATUS_BAR;
+  wchar_t fontFace[FONT_FACE_UNITS] = L"Courier new";
+  int fontSize = 12;
+  std::string configPath;  // ANSI, beside the executable
+
+  // The current document's full path; empty optional for an untitled document.
+  std::optional<std::wstring> currentPath;
+  int currentEncoding = 0;
+  int currentLineEnding = 0;
+  int tabSpaces = 0;
+  // "^" followed by one indentation level, so it reads both as a line-start
+  // pattern (indentPattern) and as the text to insert (indentString()).
+  wchar_t indentPattern[INDENT_UNITS + 2] = L"^\t";
+  int defaultEncoding = 0;
+  int defaultLineEnding = 0;
+  int defaultTabSpaces = 0;
+  std::uint32_t lastLoadTime = 0;
+
+  int modifierKeys = 0;
+  int commandHandled = 0;
+  int cachedCaretLine = -1;
+  int cachedCaretColumn = -1;
+  int statusReadCount = 0;
+
+  const wchar_t* indentString() const { return indentPattern + 1; }
+  bool option(int flag) const { return (options & flag) != 0; }
+};
+
+extern EditorState editor;

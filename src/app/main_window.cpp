@@ -1,0 +1,152 @@
+#include "app/main_window.h"
+
+#include <cwchar>
+
+#include "app/editor_state.h"
+#include "app/status_line.h"
+#include "app/ui_call.h"
+#include "document/text_conversion.h"
+#include "editing/edit_control.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr wchar_t ABOUT_TEXT[] =
+    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
+
+void focusEdit() { SetFocus(editor.editControl); }
+
+void sendToEdit(UINT message) {
+  SendMessageW(editor.editControl, message, 0, 0);
+  focusEdit();
+}
+
+void selectAll() {
+  SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
+  SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  updateStatusLine();
+  focusEdit();
+}
+
+void toggleOption(int id, int flag) {
+  editor.options ^= flag;
+  CheckMenuItem(formatMenu(), id, MF_BYCOMMAND | (editor.option(flag) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void toggleStatusBar() {
+  toggleOption(CMD_SHOW_STATUS_BAR, OPTION_SHOW_STATUS_BAR);
+  ShowWindow(editor.statusLine, editor.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
+}
+
+void closeMainWindow() {
+  if (!confirmSaveChanges()) return;
+  PostQuitMessage(0);
+}
+
+void onCommand(WPARAM wParam) {
+  if (HIWORD(wParam) == EN_CHANGE) return;
+  runCommand(LOWORD(wParam));
+}
+
+void onPrivateMessage(WPARAM selector, LPARAM lParam) {
+  switch (selector) {
+    case UM_CALL: {
+      const UiCall* call = reinterpret_cast<const UiCall*>(lParam);
+      call->procedure(call->context);
+      break;
+    }
+    case UM_GOTO_LINE: {
+      LRESULT index = SendMessageW(editor.editControl, EM_LINEINDEX, lParam, 0);
+      SendMessageW(editor.editControl, EM_SETSEL, index, index);
+      SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+      updateStatusLine();
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
+
+void layoutChildren() {
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  const int width = client.right, height = client.bottom;
+  MoveWindow(editor.editControl, 10, 10, width - 20, height - 54, TRUE);
+  MoveWindow(editor.statusLine, 10, height - 32, width - 20, 27, TRUE);
+}
+
+bool confirmSaveChanges() {
+  if (!SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0)) return true;
+  int answer = MessageBoxW(editor.mainWindow, L"Do you want to save changes before closing ?",
+                           L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  if (answer == IDCANCEL) return false;
+  return true;
+}
+
+void runCommand(int id) {
+  switch (id) {
+    case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
+    case CMD_COPY: sendToEdit(WM_COPY); break;
+    case CMD_CUT: sendToEdit(WM_CUT); break;
+    case CMD_PASTE: sendToEdit(WM_PASTE); break;
+    case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
+    case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
+    case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;
+    case CMD_SMART_HOME: toggleOption(id, OPTION_SMART_HOME); break;
+    case CMD_SHOW_STATUS_BAR: toggleStatusBar(); break;
+    case CMD_ABOUT:
+      MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
+      break;
+  }
+}
+
+std::optional<std::wstring> copyDataPath(const COPYDATASTRUCT* data) {
+  if (!data || !data->lpData) return std::nullopt;
+  const DWORD bytes = data->cbData;
+  if (bytes == 0 || bytes % 2 != 0 || bytes > MAX_COPYDATA_PATH_UNITS * sizeof(wchar_t))
+    return std::nullopt;
+  const wchar_t* units = static_cast<const wchar_t*>(data->lpData);
+  const size_t length = wcsnlen(units, bytes / sizeof(wchar_t));
+  if (length == bytes / sizeof(wchar_t)) return std::nullopt;  // no terminator inside
+  return std::wstring(units, length);
+}
+
+std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
+  if (!data || (data->dwData != CD_IS_OPEN && data->dwData != CD_OPEN)) return std::nullopt;
+  std::optional<std::wstring> path = copyDataPath(data);
+  if (!path) return 0;
+  if (data->dwData == CD_IS_OPEN)
+    return editor.currentPath && compareWide(editor.currentPath->c_str(), path->c_str()) == 0;
+  return std::nullopt;
+}
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      layoutChildren();
+      return 1;
+    case WM_ACTIVATE:
+      break;
+    case WM_SETFOCUS:
+      focusEdit();
+      return 1;
+    case WM_CLOSE:
+      closeMainWindow();
+      return 1;
+    case WM_COMMAND:
+      onCommand(wParam);
+      editor.commandHandled = 1;
+      return 1;
+    case WM_USER:
+      onPrivateMessage(wParam, lParam);
+      break;
+    case WM_COPYDATA:
+      if (auto reply = answerInstanceRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam)))
+        return *reply;
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}

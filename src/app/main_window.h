@@ -1,0 +1,25 @@
+// The main window procedure: layout, closing, commands, private requests.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Carries out one menu or accelerator command.
+void runCommand(int id);
+void layoutChildren();
+
+// Instance protocol requests carried by WM_COPYDATA.
+constexpr ULONG_PTR CD_IS_OPEN = 76;
+constexpr ULONG_PTR CD_OPEN = 79;
+constexpr DWORD MAX_COPYDATA_PATH_UNITS = 32768;
+// The path a request carries, when it is well formed: a non-empty even byte
+// count within a sane size, and a terminating zero unit inside it.
+std::optional<std::wstring> copyDataPath(const COPYDATASTRUCT* data);
+// The reply to a request, or no value when the request is not ours.
+std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data);
+
+// Asks to save a modified document. False when the user cancelled.
+bool confirmSaveChanges();
+HMENU formatMenu();

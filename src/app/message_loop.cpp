@@ -1,0 +1,90 @@
+#include "app/message_loop.h"
+
+#include "app/editor_state.h"
+#include "script_objects/modeless_dialog_list.h"
+
+namespace {
+
+int modifierBit(WPARAM key) {
+  switch (key & 0xFFFF) {
+    case VK_SHIFT: return MODIFIER_SHIFT;
+    case VK_CONTROL: return MODIFIER_CTRL;
+    case VK_MENU: return MODIFIER_ALT;
+  }
+  return 0;
+}
+
+// Enter, Home and Tab typed into the text go to the editor's own indentation keys.
+bool isDivertedEditKey(WPARAM key) {
+  int mods = editor.modifierKeys;
+  switch (key) {
+    case VK_RETURN: return editor.option(OPTION_FOLLOW_INDENTATION);
+    case VK_HOME: return editor.option(OPTION_SMART_HOME) && mods == 0;
+    case VK_TAB: return (mods & (MODIFIER_CTRL | MODIFIER_ALT)) == 0;
+  }
+  return false;
+}
+
+// True when the key-down message is finished here.
+bool handleKeyDown(const MSG& message) {
+  WPARAM key = message.wParam & 0xFFFF;
+  editor.modifierKeys |= modifierBit(key);
+  if (key == VK_TAB && (editor.modifierKeys & MODIFIER_CTRL)) {
+    cycleWindows((editor.modifierKeys & MODIFIER_SHIFT) ? -1 : +1);
+    return true;
+  }
+  if (message.hwnd == editor.editControl && isDivertedEditKey(key)) {
+    PostMessageW(editor.mainWindow, WM_USER, UM_EDIT_KEY, static_cast<LPARAM>(key));
+    return true;
+  }
+  return false;
+}
+
+bool offerToModelessDialogs(MSG& message) {
+  // Copy: a dialog procedure run from here may add or remove windows.
+  const auto windows = modelessDialogs.windows;
+  for (HWND dialog : windows)
+    if (IsDialogMessageW(dialog, &message)) return true;
+  return false;
+}
+
+}  // namespace
+
+void processMessage(MSG& message) {
+  // Alt arrives as a system key, and its release may come either way, so the
+  // modifier record follows both kinds or Alt would stay held for ever.
+  if (message.message == WM_SYSKEYDOWN) editor.modifierKeys |= modifierBit(message.wParam);
+  if (message.message == WM_KEYDOWN && handleKeyDown(message)) return;
+  if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP)
+    editor.modifierKeys &= ~modifierBit(message.wParam);
+
+  // The accelerator's own result is not trusted: the window procedure says
+  // through commandHandled whether a command really ran.
+  editor.commandHandled = 0;
+  TranslateAcceleratorW(editor.mainWindow, editor.acceleratorTable, &message);
+  if (editor.commandHandled) return;
+
+  if (message.hwnd != editor.editControl && message.hwnd != editor.mainWindow &&
+      offerToModelessDialogs(message))
+    return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+int runMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) processMessage(message);
+  return static_cast<int>(message.wParam);
+}
+
+void cycleWindows(int direction) {
+  const auto& windows = modelessDialogs.windows;
+  const int count = static_cast<int>(windows.size());
+  if (count == 0) return;
+  HWND foreground = GetForegroundWindow();
+  int current = count;
+  for (int i = 0; i < count; ++i)
+    if (windows[i] == foreground) current = i;
+  int next = ((current + direction) % (count + 1) + count + 1) % (count + 1);
+  SetActiveWindow(next == count ? editor.mainWindow : windows[next]);
+}

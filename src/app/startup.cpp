@@ -1,0 +1,107 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "app/status_line.h"
+#include "document/text_conversion.h"
+#include "editing/edit_control.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr wchar_t WINDOW_CLASS[] = L"WeloWnd10";
+
+bool registerMainWindowClass(HINSTANCE instance) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = mainWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hIconSm = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR);
+  windowClass.lpszMenuName = L"menu";
+  windowClass.lpszClassName = WINDOW_CLASS;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+void createStatusLine(int width, int height) {
+  editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1",
+                                      WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX, 10, height - 32,
+                                      width - 20, 27, editor.mainWindow,
+                                      reinterpret_cast<HMENU>(IDC_STATUS_LINE), editor.instance, nullptr);
+  editor.statusPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      editor.statusLine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusLineProc)));
+}
+
+std::string configurationPath() {
+  char module[512] = {};
+  GetModuleFileNameA(nullptr, module, sizeof module - 1);
+  std::string path(module);
+  path.erase(path.find_last_of('\\') + 1);
+  return path + "welo.ini";
+}
+
+void checkFormatOptions() {
+  HMENU format = formatMenu();
+  for (int bit = 0; bit < 5; ++bit)
+    CheckMenuItem(format, 3 + bit, MF_BYPOSITION | (editor.option(1 << bit) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void openCommandLineFile(const char* commandLine) {
+  std::string name = commandLineFileName(commandLine);
+  if (name.empty()) return;
+  std::optional<std::wstring> path = toWide(name.c_str(), static_cast<int>(name.size()), CP_ACP);
+  if (!path) return;
+  setDocumentPath(path->c_str());
+}
+
+}  // namespace
+
+HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
+  HDC dc = GetDC(window);
+  int height = MulDiv(pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(window, dc);
+  return CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                     face);
+}
+
+int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
+  const DWORD startTime = GetTickCount();
+  editor.instance = instance;
+  if (!registerMainWindowClass(instance)) {
+    MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
+    return 1;
+  }
+  editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, WINDOW_CLASS, L"",
+                                      WS_VISIBLE | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  createStatusLine(client.right, client.bottom);
+
+  editor.configPath = configurationPath();
+  editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
+  editor.editControl = createEditControl(client.right, client.bottom);
+  editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
+  checkFormatOptions();
+  SetFocus(editor.editControl);
+  setDocumentPath(nullptr);
+  openCommandLineFile(commandLine);
+
+  std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
+  std::fflush(stdout);
+  ShowWindow(editor.mainWindow, showCommand);
+  if (!editor.option(OPTION_SHOW_STATUS_BAR)) ShowWindow(editor.statusLine, SW_HIDE);
+  return 0;
+}
+
+void shutdownEditor() {
+  DeleteObject(editor.editorFont);
+  editor.editorFont = nullptr;
+}

@@ -1,0 +1,70 @@
+#include "app/status_line.h"
+
+#include <cwchar>
+
+#include "app/editor_state.h"
+
+namespace {
+constexpr size_t STATUS_UNITS = 72;
+constexpr size_t TITLE_UNITS = 512;
+constexpr wchar_t TITLE_SUFFIX[] = L" - Welo";
+}  // namespace
+
+int statusPercentage(int selectionEnd, int textLength) {
+  if (textLength <= 0) return 0;
+  // Halves round up: (e*200/L + 1) / 2. 64-bit so a 64M-character text cannot overflow.
+  return static_cast<int>((static_cast<long long>(selectionEnd) * 200 / textLength + 1) / 2);
+}
+
+std::wstring formatStatusText(int startLine, int startColumn, int endLine, int endColumn,
+                              int selectionEnd, int textLength, bool hasSelection) {
+  wchar_t text[STATUS_UNITS];
+  int percent = statusPercentage(selectionEnd, textLength);
+  if (!hasSelection)
+    wsprintfW(text, L"Li %d, col %d, %d%%", endLine + 1, endColumn + 1, percent);
+  else
+    wsprintfW(text, L"Li %d, col %d to li %d, col%d, %d%%", startLine + 1, startColumn + 1,
+              endLine + 1, endColumn + 1, percent);
+  return text;
+}
+
+void updateStatusLine() {
+  HWND edit = editor.editControl;
+  int length = GetWindowTextLengthW(edit);
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  editor.cachedCaretLine = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, end, 0));
+  editor.cachedCaretColumn =
+      static_cast<int>(end - SendMessageW(edit, EM_LINEINDEX, editor.cachedCaretLine, 0));
+  int startLine = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, start, 0));
+  int startColumn = static_cast<int>(start - SendMessageW(edit, EM_LINEINDEX, startLine, 0));
+  std::wstring text = formatStatusText(startLine, startColumn, editor.cachedCaretLine,
+                                       editor.cachedCaretColumn, static_cast<int>(end), length,
+                                       start != end);
+  SetWindowTextW(editor.statusLine, text.c_str());
+}
+
+// Between two key presses the status line hands its text out once, so a
+// screen reader polling it is not flooded with repeats.
+LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETTEXT && editor.statusReadCount++ > 0) return 0;
+  return CallWindowProcW(editor.statusPreviousProc, window, message, wParam, lParam);
+}
+
+std::wstring titleForPath(const wchar_t* path) {
+  if (!path) return L"Untitled - Welo";
+  const wchar_t* slash = wcsrchr(path, L'\\');
+  const wchar_t* name = (slash && slash != path) ? slash + 1 : path;
+  size_t keep = TITLE_UNITS - 1 - (sizeof(TITLE_SUFFIX) / sizeof(wchar_t) - 1);
+  std::wstring title(name, wcsnlen(name, keep));
+  return title + TITLE_SUFFIX;
+}
+
+void setDocumentPath(const wchar_t* path) {
+  if (path && editor.currentPath && path == editor.currentPath->c_str()) return;
+  if (path)
+    editor.currentPath = std::wstring(path);
+  else
+    editor.currentPath.reset();
+  SetWindowTextW(editor.mainWindow, titleForPath(path).c_str());
+}

@@ -1,0 +1,18 @@
+// The status line under the text and the window title.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Text the status line shows for a selection s..e, given the line and column
+// (zero-based) of both ends and the text length.
+std::wstring formatStatusText(int startLine, int startColumn, int endLine, int endColumn,
+                              int selectionEnd, int textLength, bool hasSelection);
+int statusPercentage(int selectionEnd, int textLength);
+
+void updateStatusLine();
+LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Title text for a path: the part after the last backslash, "Untitled" without a path.
+std::wstring titleForPath(const wchar_t* path);
+// Sets currentPath and the title. nullptr means an untitled document.
+void setDocumentPath(const wchar_t* path);

@@ -1,0 +1,102 @@
+#include "editing/edit_control.h"
+
+#include <string>
+
+#include "app/editor_state.h"
+#include "app/status_line.h"
+#include "resources/resource_ids.h"
+
+void applyTabStops(HWND edit) {
+  int stop = editor.tabSpaces == 0 ? 16 : 4 * editor.tabSpaces;
+  SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+}
+
+HWND createEditControl(int width, int height) {
+  if (width < 0 || height < 0) {
+    RECT client;
+    GetClientRect(editor.mainWindow, &client);
+    width = client.right;
+    height = client.bottom;
+  }
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!editor.option(OPTION_AUTO_LINE_WRAP)) style |= ES_AUTOHSCROLL;
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", style, 10, 10, width - 20, height - 54,
+                              editor.mainWindow, reinterpret_cast<HMENU>(IDC_EDIT_CONTROL),
+                              editor.instance, nullptr);
+  editor.editPreviousProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editControlProc)));
+  SendMessageW(edit, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(editor.editorFont), TRUE);
+  applyTabStops(edit);
+  return edit;
+}
+
+namespace {
+
+bool isModifierKey(WPARAM key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
+
+// Called before the control applies an edit, so the undo history and the
+// second cursor can note the state the edit starts from.
+void beforeEdit(int extra) { (void)extra; }
+
+void onKeyRelease(WPARAM key) {
+  if (editor.option(OPTION_SHOW_STATUS_BAR) &&
+      (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
+    updateStatusLine();
+}
+
+void showEditMenu() {
+  POINT at;
+  GetCursorPos(&at);
+  HMENU editMenu = GetSubMenu(GetMenu(editor.mainWindow), 1);
+  TrackPopupMenu(editMenu, 0, at.x, at.y, 0, editor.mainWindow, nullptr);
+}
+
+}  // namespace
+
+LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      editor.statusReadCount = 0;
+      if (!isModifierKey(wParam)) editor.cachedCaretLine = editor.cachedCaretColumn = -1;
+      if (wParam == VK_DELETE) beforeEdit(1);
+      break;
+    case WM_KEYUP:
+      onKeyRelease(wParam);
+      break;
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_PASTE:
+      beforeEdit(0);
+      break;
+    case WM_CONTEXTMENU:
+      showEditMenu();
+      return 1;
+  }
+  return CallWindowProcW(editor.editPreviousProc, window, message, wParam, lParam);
+}
+
+void recreateEditControl() {
+  editor.options ^= OPTION_AUTO_LINE_WRAP;
+  HWND old = editor.editControl;
+  DWORD start = 0, end = 0;
+  SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  std::wstring text(GetWindowTextLengthW(old) + 1, L'\0');
+  text.resize(GetWindowTextW(old, text.data(), static_cast<int>(text.size())));
+  BOOL modified = static_cast<BOOL>(SendMessageW(old, EM_GETMODIFY, 0, 0));
+  ShowWindow(old, SW_HIDE);
+  DestroyWindow(old);
+
+  HWND edit = createEditControl(-1, -1);
+  editor.editControl = edit;
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETMODIFY, modified, 0);
+  SendMessageW(edit, EM_SETSEL, start, end);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  SetFocus(edit);
+
+  HMENU format = GetSubMenu(GetMenu(editor.mainWindow), 2);
+  CheckMenuItem(format, 1253,
+                MF_BYCOMMAND | (editor.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
+  updateStatusLine();
+}

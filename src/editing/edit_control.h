@@ -1,0 +1,15 @@
+// The one multi-line EDIT control that holds the document.
+#pragma once
+#include <windows.h>
+
+constexpr int EDIT_TEXT_LIMIT = 0x4000000;
+
+// Creates the control for a client area of width x height; negative values
+// take the main window's client rectangle.
+HWND createEditControl(int width, int height);
+LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Applies the tab stop that matches tabSpaces.
+void applyTabStops(HWND edit);
+// The wrap toggle: flips the option and swaps in a new control, keeping text,
+// selection and the modified flag.
+void recreateEditControl();

@@ -1,0 +1,71 @@
+#include "support/dialog_answerer.h"
+
+#include <vector>
+
+namespace {
+
+std::wstring textOf(HWND window) {
+  wchar_t buffer[1024] = {};
+  GetWindowTextW(window, buffer, 1024);
+  return buffer;
+}
+
+BOOL CALLBACK collectDialog(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      wcscmp(className, L"#32770") == 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A message box's text is its one static control with the id 0xFFFF.
+std::wstring messageText(HWND box) {
+  HWND label = GetDlgItem(box, 0xFFFF);
+  return label ? textOf(label) : std::wstring();
+}
+
+}  // namespace
+
+HWND findProcessDialog() {
+  HWND found = nullptr;
+  EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+DialogAnswerer::DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs)
+    : thread_([this, act, timeoutMs] {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+          if (HWND box = findProcessDialog()) {
+            Sleep(50);  // let it finish initialising
+            title_ = textOf(box);
+            text_ = messageText(box);
+            seen_ = true;
+            act(box);
+            return;
+          }
+          Sleep(10);
+        }
+      }) {}
+
+DialogAnswerer::~DialogAnswerer() { finish(); }
+
+bool DialogAnswerer::finish() {
+  if (thread_.joinable()) thread_.join();
+  return seen_;
+}
+
+std::function<void(HWND)> pressButton(int id) {
+  return [id](HWND box) {
+    HWND button = GetDlgItem(box, id);
+    if (button)
+      SendMessageW(button, BM_CLICK, 0, 0);
+    else
+      PostMessageW(box, WM_COMMAND, id, 0);
+  };
+}

@@ -1,0 +1,34 @@
+// Answers the next modal box of this process from another thread, the way a
+// user would: by pressing one of its buttons.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+class DialogAnswerer {
+ public:
+  // Waits for a visible dialog ("#32770") of this process and hands it to act.
+  explicit DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs = 5000);
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+  // Waits for the answering thread; true when a dialog was met.
+  bool finish();
+  std::wstring title() const { return title_; }
+  // The message text of a message box (its static control).
+  std::wstring text() const { return text_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> seen_{false};
+  std::wstring title_, text_;
+};
+
+// An answerer that presses the button with this id (IDYES, IDNO, IDCANCEL, IDOK).
+std::function<void(HWND)> pressButton(int id);
+// Finds a visible top-level dialog of this process; nullptr when none.
+HWND findProcessDialog();

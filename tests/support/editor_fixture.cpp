@@ -1,0 +1,61 @@
+#include "support/editor_fixture.h"
+
+#include "app/editor_state.h"
+#include "app/message_loop.h"
+#include "app/startup.h"
+#include "app/status_line.h"
+
+void ensureEditorStarted() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  pumpMessages();
+}
+
+void resetDocument() {
+  ensureEditorStarted();
+  SetWindowTextW(editor.editControl, L"");
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  setDocumentPath(nullptr);
+  editor.modifierKeys = 0;
+  pumpMessages();
+}
+
+void setEditText(const std::wstring& text, int selectionStart, int selectionEnd) {
+  SetWindowTextW(editor.editControl, text.c_str());
+  SendMessageW(editor.editControl, EM_SETSEL, selectionStart, selectionEnd);
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
+std::wstring editText() { return windowText(editor.editControl); }
+
+std::pair<DWORD, DWORD> editSelection() {
+  DWORD start = 0, end = 0;
+  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+void pumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg = {};
+  msg.hwnd = window;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = GetTickCount();
+  processMessage(msg);
+}

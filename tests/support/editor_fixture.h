@@ -1,0 +1,20 @@
+// Runs the real editor start-up inside the test process, once, and resets
+// the document between tests.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// Starts the editor the first time it is called; later calls do nothing.
+void ensureEditorStarted();
+// Empties the document, clears the modified flag and the path.
+void resetDocument();
+// Sets the document text and a selection, as if the user had typed it.
+void setEditText(const std::wstring& text, int selectionStart = 0, int selectionEnd = 0);
+std::wstring editText();
+// Dispatches whatever is queued for this thread's windows.
+void pumpMessages();
+// Feeds one message through the main loop's routing.
+void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam = 0);
+std::wstring windowText(HWND window);
+std::pair<DWORD, DWORD> editSelection();
