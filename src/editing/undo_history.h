@@ -1,0 +1,35 @@
+// The editor's own undo: up to sixteen whole-text snapshots.
+#pragma once
+#include <optional>
+#include <string>
+
+constexpr int UNDO_SLOTS = 16;
+
+struct UndoSnapshot {
+  std::optional<std::wstring> text;  // empty slot when absent
+  int selectionStart = 0;
+  int selectionEnd = 0;
+  int secondCursor = -1;  // -1: no second cursor was active
+};
+
+struct UndoHistory {
+  UndoSnapshot slots[UNDO_SLOTS];
+  int position = 0;  // the slot the next push fills, or the one shown while stepping back
+  int top = 0;       // slots 0..top-1 hold snapshots
+  bool snapshotPending = true;  // the next edit starts a new undo step
+};
+
+extern UndoHistory undoHistory;
+
+void captureSnapshot(int slot);
+void truncateHistory(int from);
+void pushSnapshot();
+void restoreSnapshot(int slot);
+void undoStep();
+void redoStep();
+// Called before an edit reaches the control; extra is 1 for Delete.
+void noteEdit(int extra);
+// Ends the current undo step: the next edit takes a new snapshot first.
+void endUndoStep();
+// Forgets every step and the second cursor (New, and loading a document).
+void resetUndoHistory();
