@@ -44,3 +44,7 @@
 #define CMD_ABOUT 1400
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
+
+// The label and the field of the script dialogs PROMPT, OUTPUT and CHOICE.
+#define IDC_SCRIPT_LABEL 1001
+#define IDC_SCRIPT_FIELD 1002
