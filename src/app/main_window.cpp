@@ -8,6 +8,7 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void toggleStatusBar() {
 
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
+  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 

@@ -9,6 +9,7 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
+#include "script/script_host.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   checkFormatOptions();
   SetFocus(editor.editControl);
   setDocumentPath(nullptr);
+  startScriptHost();
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));

@@ -5,6 +5,8 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
+#include "script/window_object.h"
 
 void applyTabStops(HWND edit) {
   int stop = editor.tabSpaces == 0 ? 16 : 4 * editor.tabSpaces;
@@ -43,6 +45,8 @@ void onKeyRelease(WPARAM key) {
   if (editor.option(OPTION_SHOW_STATUS_BAR) &&
       (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
     updateStatusLine();
+  if (key == VK_UP || key == VK_DOWN)
+    raiseUpDown(key == VK_UP ? editor.modifierKeys | 0x20 : editor.modifierKeys);
 }
 
 void showEditMenu() {
@@ -89,6 +93,7 @@ void recreateEditControl() {
 
   HWND edit = createEditControl(-1, -1);
   editor.editControl = edit;
+  followEditControl(edit);
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETMODIFY, modified, 0);
   SendMessageW(edit, EM_SETSEL, start, end);
