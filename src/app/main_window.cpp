@@ -7,7 +7,9 @@
 #include "app/ui_call.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/go_to_line.h"
 #include "resources/resource_ids.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -86,12 +88,14 @@ bool confirmSaveChanges() {
 }
 
 void runCommand(int id) {
+  if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) return openRecentFile(id - CMD_RECENT_FIRST);
   switch (id) {
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;

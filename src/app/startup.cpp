@@ -9,6 +9,8 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
+#include "settings/configuration.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -86,12 +88,14 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   createStatusLine(client.right, client.bottom);
 
   editor.configPath = configurationPath();
+  readConfiguration(editor.configPath.c_str());
   editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
   editor.editControl = createEditControl(client.right, client.bottom);
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
   SetFocus(editor.editControl);
   setDocumentPath(nullptr);
+  updateRecentFiles(nullptr);
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
@@ -102,6 +106,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
 }
 
 void shutdownEditor() {
+  writeConfiguration(editor.configPath.c_str());
   DeleteObject(editor.editorFont);
   editor.editorFont = nullptr;
 }

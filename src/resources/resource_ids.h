@@ -44,3 +44,7 @@
 #define CMD_ABOUT 1400
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
+
+// The Go to line dialog.
+#define IDC_GOLINE_LABEL 1001
+#define IDC_GOLINE_NUMBER 1002
