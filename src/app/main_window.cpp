@@ -12,10 +12,12 @@
 #include "document/save_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/go_to_line.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ bool confirmSaveChanges() {
 }
 
 void runCommand(int id) {
+  if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) return openRecentFile(id - CMD_RECENT_FIRST);
   switch (id) {
     case CMD_NEW: newDocument(); break;
     case CMD_OPEN: openWithDialog(0); break;
@@ -139,6 +142,7 @@ void runCommand(int id) {
     case CMD_LINE_ENDING_CR: setLineEnding(id - CMD_LINE_ENDING_CRLF); break;
     case CMD_RELOAD: reloadDocument(OPEN_KEEP_SELECTION); break;
     case CMD_RELOAD_SELECTED_ENCODING: reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION); break;
+    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;

@@ -13,6 +13,8 @@
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/script_host.h"
+#include "settings/configuration.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   createStatusLine(client.right, client.bottom);
 
   editor.configPath = configurationPath();
+  readConfiguration(editor.configPath.c_str());
   editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
   editor.editControl = createEditControl(client.right, client.bottom);
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
@@ -99,6 +102,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   setLineEnding(editor.currentLineEnding);
   setIndentation(editor.tabSpaces);
   setDocumentPath(nullptr);
+  updateRecentFiles(nullptr);
   startScriptHost();
   openCommandLineFile(commandLine);
 
@@ -110,6 +114,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
 }
 
 void shutdownEditor() {
+  writeConfiguration(editor.configPath.c_str());
   DeleteObject(editor.editorFont);
   editor.editorFont = nullptr;
 }

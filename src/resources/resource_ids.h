@@ -48,3 +48,7 @@
 // The label and the field of the script dialogs PROMPT, OUTPUT and CHOICE.
 #define IDC_SCRIPT_LABEL 1001
 #define IDC_SCRIPT_FIELD 1002
+
+// The Go to line dialog.
+#define IDC_GOLINE_LABEL 1001
+#define IDC_GOLINE_NUMBER 1002
