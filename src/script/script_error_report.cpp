@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/text_conversion.h"
+#include "script_objects/output_window.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ void reportScriptError(const char* text) {
   std::printf("Lua error : %s\r\n", text);
   std::fflush(stdout);
   MessageBeep(MB_ICONERROR);
-  // The "Script error" output window opens here, from any thread through
-  // runOnUiThread, with the label "The following script error has occured: "
-  // and scriptErrorWindowText(text) as its content.
+  openOutputWindow(L"The following script error has occured: ", scriptErrorWindowText(text).c_str(),
+                   L"Script error");
 }
 
 std::wstring scriptErrorWindowText(const char* text) {

@@ -3,10 +3,13 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/background_run.h"
+#include "script/global_functions.h"
 #include "script/object_helpers.h"
 #include "script/script_error_report.h"
 #include "script/script_lock.h"
 #include "script/window_object.h"
+#include "script_objects/choice_handle.h"
+#include "script_objects/edit_handle.h"
 
 ScriptHost scriptHost;
 
@@ -28,13 +31,14 @@ void setGlobalFunction(lua_State* L, const char* name, lua_CFunction function) {
 void registerScriptNames(lua_State* L) {
   luaL_openlibs(L);
   lua_settop(L, 0);
-  // Global functions: alert, confirm, prompt, output, choice, saveDialog,
-  // openDialog and sleep come with the dialog functions.
+  registerDialogFunctions(L);
   setGlobalFunction(L, "executeInBackground", luaExecuteInBackground);
-  // beep, playSound, setClipboardText, getClipboardText: with the dialog functions.
+  registerSystemFunctions(L);
   setGlobalFunction(L, "type", luaType);
   // string.preg_find, string.preg_replace: the script regular expressions.
-  // The edithandle, menuhandle and choicehandle kinds: the script objects.
+  registerEditHandle(L);
+  // menuhandle: the menu objects.
+  registerChoiceHandle(L);
   registerWindowObject(L);
   // DIR*, io.opendir, io.files, isfile, isdir: directory iteration.
 }

@@ -132,15 +132,33 @@ int choiceLength(lua_State* L) {
   return 1;
 }
 
+// focus and close: the very functions of edit handles. Metatable on top.
+void shareEditHandleMethods(lua_State* L) {
+  const luaL_Reg shared[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
+  luaL_getmetatable(L, "edithandle");
+  for (const luaL_Reg& method : shared) {
+    lua_pushnil(L);
+    if (lua_istable(L, -2)) {
+      lua_pop(L, 1);
+      lua_getfield(L, -1, method.name);
+    }
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushcfunction(L, method.func);
+    }
+    lua_setfield(L, -3, method.name);
+  }
+  lua_pop(L, 1);
+}
+
 }  // namespace
 
 void registerChoiceHandle(lua_State* L) {
   registerClass(L, CHOICE_HANDLE);
+  shareEditHandleMethods(L);
   const luaL_Reg fields[] = {
       {"add", choiceAdd},
       {"remove", choiceRemove},
-      {"focus", luaFocusControlWindow},
-      {"close", luaCloseControlWindow},
       {"__len", choiceLength},
       {"__index", choiceIndex},
       {"__newindex", choiceNewIndex},

@@ -10,7 +10,6 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
-#include "resources/resource_ids.h"
 #include "script/object_helpers.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
@@ -101,14 +100,11 @@ void pushSelectedText(lua_State* L, HWND control) {
 }
 
 // The selection moves without changing the text: scrolled into view, and on
-// the document the status line follows.
+// the document the status line follows. Called on the UI thread.
 void moveSelection(HWND control, int start, int end) {
-  auto work = [control, start, end] {
-    SendMessageW(control, EM_SETSEL, start, end);
-    SendMessageW(control, EM_SCROLLCARET, 0, 0);
-    if (control == editor.editControl) updateStatusLine();
-  };
-  runOnUi(work);
+  SendMessageW(control, EM_SETSEL, start, end);
+  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  if (control == editor.editControl) updateStatusLine();
 }
 
 enum class EditProperty {
@@ -152,6 +148,20 @@ EditProperty propertyNamed(const char* name) {
   for (const NamedProperty& entry : EDIT_PROPERTIES)
     if (std::strcmp(entry.name, name) == 0) return entry.property;
   return EditProperty::NONE;
+}
+
+// selStart, selEnd or currentLine = p, on the UI thread.
+void writePosition(HWND control, EditProperty property, int p) {
+  const Selection selection = selectionOf(control);
+  if (property == EditProperty::SELECTION_START) {
+    moveSelection(control, selectionOffset(p, textLength(control)), selection.end);
+  } else if (property == EditProperty::SELECTION_END) {
+    moveSelection(control, selection.start, selectionOffset(p, textLength(control)));
+  } else if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control))) {
+    // A line that does not exist moves nothing.
+    const int start = static_cast<int>(SendMessageW(control, EM_LINEINDEX, *line, 0));
+    if (start >= 0) moveSelection(control, start, start);
+  }
 }
 
 HWND checkEdit(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, EDIT_HANDLE)); }
@@ -225,25 +235,12 @@ int editNewIndex(lua_State* L) {
         replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
       break;
     }
-    case EditProperty::SELECTION_START: {
-      const int p = checkPosition(L);
-      const Selection selection = selectionOf(control);
-      moveSelection(control, selectionOffset(p, textLength(control)), selection.end);
-      break;
-    }
-    case EditProperty::SELECTION_END: {
-      const int p = checkPosition(L);
-      const Selection selection = selectionOf(control);
-      moveSelection(control, selection.start, selectionOffset(p, textLength(control)));
-      break;
-    }
+    case EditProperty::SELECTION_START:
+    case EditProperty::SELECTION_END:
     case EditProperty::CURRENT_LINE: {
       const int p = checkPosition(L);
-      // A line that does not exist moves nothing.
-      if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control))) {
-        const int start = static_cast<int>(SendMessageW(control, EM_LINEINDEX, *line, 0));
-        if (start >= 0) moveSelection(control, start, start);
-      }
+      auto work = [control, property, p] { writePosition(control, property, p); };
+      runOnUi(work);
       break;
     }
     case EditProperty::READ_ONLY: SendMessageW(control, EM_SETREADONLY, checkBoolean(L, 3), 0); break;
@@ -268,14 +265,19 @@ int editInsert(lua_State* L) {
   const std::wstring text = wideOf(bytes, length);
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
-  if (start == 0) {
-    replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
-  } else {
+  // Positions are mapped on the UI thread, so that the user's typing cannot
+  // move the text between mapping and replacing.
+  auto work = [control, &text, start, end] {
+    if (start == 0) {
+      replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      return;
+    }
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
     replaceInEdit(control, text.c_str(), from, to, from != to);
-  }
+  };
+  runOnUi(work);
   lua_settop(L, 1);
   return 1;
 }
@@ -286,8 +288,11 @@ int editAppend(lua_State* L) {
   size_t length = 0;
   const char* bytes = lua_tolstring(L, 2, &length);
   const std::wstring text = wideOf(bytes, length);
-  const int end = textLength(control);
-  replaceInEdit(control, text.c_str(), end, end, false);
+  auto work = [control, &text] {
+    const int end = textLength(control);
+    replaceInEdit(control, text.c_str(), end, end, false);
+  };
+  runOnUi(work);
   lua_settop(L, 1);
   return 1;
 }
@@ -304,12 +309,11 @@ void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool k
     Selection kept;
     if (keepSelection) kept = selectionOf(control);
     if (start >= -1) SendMessageW(control, EM_SETSEL, start, end);
-    // The second cursor measures the change from the end of what is replaced.
+    // The second cursor measures the change from the end of what is
+    // replaced. The control reports the change itself (EN_CHANGE to the main
+    // window, which moves the second cursor); a second report would move it twice.
     if (document) markEdit(0);
     SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-    if (document)
-      SendMessageW(editor.mainWindow, WM_COMMAND, MAKEWPARAM(IDC_EDIT_CONTROL, EN_CHANGE),
-                   reinterpret_cast<LPARAM>(control));
     if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
     SendMessageW(control, EM_SCROLLCARET, 0, 0);
     if (document) {
@@ -356,7 +360,6 @@ void registerEditHandle(lua_State* L) {
       {"focus", luaFocusControlWindow},
       {"close", luaCloseControlWindow},
       {"insert", editInsert},
-      {"replace", editInsert},
       {"append", editAppend},
       {"__index", editIndex},
       {"__newindex", editNewIndex},
@@ -364,5 +367,8 @@ void registerEditHandle(lua_State* L) {
       {nullptr, nullptr},
   };
   luaL_register(L, nullptr, fields);
+  // One function under both names.
+  lua_getfield(L, -1, "insert");
+  lua_setfield(L, -2, "replace");
   lua_pop(L, 1);
 }

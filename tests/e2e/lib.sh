@@ -6,10 +6,12 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 
 fail() { echo "FAIL: $*" >&2; return 1; }
 
-# new_sandbox: makes $sandbox with a copy of the program.
+# new_sandbox: makes $sandbox with a copy of the program and an empty start-up
+# script (without one, start-up opens a "Script error" window).
 new_sandbox() {
   sandbox=$(mktemp -d "${TMPDIR:-/tmp}/welo-e2e.XXXXXX")
   cp "$WELO_EXE" "$sandbox/welo.exe"
+  : >"$sandbox/startup.lua"
 }
 
 # start_welo [args...]: starts the editor in $sandbox; sets $welo_pid and $welo_out.

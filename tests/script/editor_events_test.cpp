@@ -273,7 +273,7 @@ TEST_F(EditorEventsTest, WindowCloseReadsTheFirstResult) {
   }
   WindowHandler handler(control, L"onClose", "");
   raiseWindowClose(control, ScriptWindowKind::CHOICE);
-  EXPECT_EQ(luaValue("type(handlerArguments[1])"), "userdata");
+  EXPECT_EQ(luaValue("type(handlerArguments[1])"), "choicehandle");
   EXPECT_EQ(luaValue("objectHandle(handlerArguments[1]) == handleOf('status')"), "true");
 }
 

@@ -4,12 +4,28 @@
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "script_objects/modeless_dialog_list.h"
 
 void ensureEditorStarted() {
   static bool started = false;
   if (started) return;
   started = true;
   startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  pumpMessages();
+  // There is no startup.lua beside the test programs, so start-up reported
+  // it in a script window; tests begin without script windows.
+  for (HWND window : modelessDialogs.windows) startupScriptWindowTitles().push_back(windowText(window));
+  closeScriptWindows();
+}
+
+std::vector<std::wstring>& startupScriptWindowTitles() {
+  static std::vector<std::wstring> titles;
+  return titles;
+}
+
+void closeScriptWindows() {
+  const std::vector<HWND> open = modelessDialogs.windows;
+  for (HWND window : open) SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
   pumpMessages();
 }
 

@@ -4,9 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Starts the editor the first time it is called; later calls do nothing.
+// The script windows start-up opened are closed again (their titles kept).
 void ensureEditorStarted();
+std::vector<std::wstring>& startupScriptWindowTitles();
+// Closes every open modeless script window through its Close command.
+void closeScriptWindows();
 // Empties the document, clears the modified flag and the path.
 void resetDocument();
 // Sets the document text and a selection, as if the user had typed it.
