@@ -272,7 +272,7 @@ TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
 
 TEST_F(EditHandle, ABackgroundChangeIsAnUndoStepToo) {
   setEditText(L"abc", 0, 0);
-  ASSERT_EQ(runScript("executeInBackground(function() window.edit:insert('Q', 2) done = true end)"),
+  ASSERT_EQ(runScript("done = nil\nexecuteInBackground(function() window.edit:insert('Q', 2) done = true end)"),
             std::nullopt);
   ASSERT_TRUE(waitFor([] { return scriptValue("done") == "true"; }));
   EXPECT_EQ(editText(), L"aQbc");
