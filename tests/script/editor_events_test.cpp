@@ -90,6 +90,24 @@ TEST_F(EditorEventsTest, FilterEventsReadTheLastValueReturned) {
   }
 }
 
+TEST_F(EditorEventsTest, FilterOutcomeAppliesToTheText) {
+  const struct {
+    FilterOutcome outcome;
+    bool goOn;
+    const wchar_t* text;
+  } cases[] = {
+      {{FilterOutcome::KEEP, L""}, true, L"old"},
+      {{FilterOutcome::CANCEL, L""}, false, L"old"},
+      {{FilterOutcome::REPLACE, L"new"}, true, L"new"},
+      {{FilterOutcome::REPLACE, L""}, true, L""},
+  };
+  for (const auto& test : cases) {
+    std::wstring text = L"old";
+    EXPECT_EQ(applyFilterOutcome(test.outcome, text), test.goOn) << test.outcome.kind;
+    EXPECT_EQ(text, test.text) << test.outcome.kind;
+  }
+}
+
 TEST_F(EditorEventsTest, FilterHandlerSeesNameAndTextOnlyDuringTheCall) {
   ASSERT_EQ(runLua("window.onBeforeSave = function(name)\n"
                    "  seenName, seenText = name, window.contextString\n"

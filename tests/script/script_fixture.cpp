@@ -110,6 +110,12 @@ int raiseNested(lua_State* L) {
   return 2;
 }
 
+// Closes the main window by a message sent from the calling thread.
+int sendClose(lua_State* L) {
+  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
+  return 0;
+}
+
 void registerTestNatives() {
   ScriptLockHold hold;
   lua_State* L = scriptHost.state;
@@ -123,6 +129,7 @@ void registerTestNatives() {
       {"handleOf", handleOf},
       {"raiseNested", raiseNested},
       {"signalStart", signalStart},
+      {"sendClose", sendClose},
   };
   for (const luaL_Reg& native : natives) {
     lua_pushcfunction(L, native.func);
@@ -131,6 +138,28 @@ void registerTestNatives() {
 }
 
 }  // namespace
+
+HangWatchdog::HangWatchdog(DWORD timeoutMs)
+    : finished_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), timeoutMs_(timeoutMs) {
+  thread_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
+}
+
+DWORD WINAPI HangWatchdog::watch(void* self) {
+  const HangWatchdog* watchdog = static_cast<const HangWatchdog*>(self);
+  if (WaitForSingleObject(watchdog->finished_, watchdog->timeoutMs_) == WAIT_TIMEOUT) {
+    std::printf("hang: the test did not finish within %lu ms\r\n", watchdog->timeoutMs_);
+    std::fflush(stdout);
+    ExitProcess(3);
+  }
+  return 0;
+}
+
+HangWatchdog::~HangWatchdog() {
+  SetEvent(finished_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(finished_);
+}
 
 StdoutCapture::StdoutCapture() {
   char file[MAX_PATH] = {};
