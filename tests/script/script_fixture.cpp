@@ -85,6 +85,36 @@ int makeTestObject(lua_State* L) {
   return 1;
 }
 
+// newObject with a kind that has no metatable.
+int makeUnkindObject(lua_State* L) {
+  newObject(L, nullptr, 4, "no such kind");
+  return 1;
+}
+
+int rawType(lua_State* L) {
+  lua_pushstring(L, luaL_typename(L, 1));
+  return 1;
+}
+
+// The menu record a menu object holds: isSubmenu, its parent menu (nil for
+// none) and its own menu handle.
+int menuRecord(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TUSERDATA);
+  struct Record {
+    int isSubmenu;
+    HMENU parentMenu;
+    UINT_PTR idOrSubmenu;
+  };
+  const Record* record = static_cast<const Record*>(lua_touserdata(L, 1));
+  lua_pushinteger(L, record->isSubmenu);
+  if (record->parentMenu)
+    lua_pushlightuserdata(L, record->parentMenu);
+  else
+    lua_pushnil(L);
+  lua_pushboolean(L, reinterpret_cast<HMENU>(record->idOrSubmenu) == GetMenu(editor.mainWindow));
+  return 3;
+}
+
 int objectHandle(lua_State* L) {
   luaL_checktype(L, 1, LUA_TUSERDATA);
   lua_pushlightuserdata(L, *static_cast<HWND*>(lua_touserdata(L, 1)));
@@ -130,6 +160,9 @@ void registerTestNatives() {
       {"raiseNested", raiseNested},
       {"signalStart", signalStart},
       {"sendClose", sendClose},
+      {"makeUnkindObject", makeUnkindObject},
+      {"rawType", rawType},
+      {"menuRecord", menuRecord},
   };
   for (const luaL_Reg& native : natives) {
     lua_pushcfunction(L, native.func);

@@ -196,9 +196,11 @@ TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
   HangWatchdog watchdog;
   ASSERT_EQ(runLua("closes, done = 0, false\n"
                    "window.onBeforeClose = function() closes = closes + 1 end\n"
-                   "executeInBackground(function() sendClose(); done = true end)\n"),
+                   "executeInBackground(function() signalStart(); sendClose(); done = true end)\n"),
             std::nullopt);
-  EXPECT_TRUE(waitUntil([] { return luaValue("done") == "true"; }));
+  ASSERT_TRUE(waitForStartSignal());
+  // The lock wait serves the close; pumping here would take its quit message away.
+  EXPECT_EQ(luaValue("done"), "true");
   EXPECT_TRUE(takeQuitMessage());  // the window still closed
   EXPECT_EQ(luaValue("closes"), "0");
 
@@ -313,6 +315,11 @@ TEST_F(ScriptHostTest, RegisterClassMakesANamedSelfIndexedGlobalMetatable) {
   // Registering again finds the same table.
   EXPECT_EQ(runLua("first = testkind; makeTestObject()"), std::nullopt);
   EXPECT_EQ(luaValue("first == testkind"), "true");
+}
+
+TEST_F(ScriptHostTest, NewObjectWithoutRegisteredKindHasNoMetatable) {
+  EXPECT_EQ(luaValue("getmetatable(makeUnkindObject())"), "nil");
+  EXPECT_EQ(luaValue("type(makeUnkindObject())"), "userdata");
 }
 
 TEST_F(ScriptHostTest, CheckBooleanAcceptsOnlyBooleans) {

@@ -149,7 +149,12 @@ TEST_F(WindowObjectTest, OtherKeysArePlainFields) {
 
 TEST_F(WindowObjectTest, PlainFieldsHoldTheWindowsObjects) {
   EXPECT_EQ(luaValue("window.hwnd == handleOf('main')"), "true");
-  EXPECT_EQ(luaValue("type(window.menubar)"), "userdata");
+  EXPECT_EQ(luaValue("rawType(window.menubar)"), "userdata");
+  EXPECT_EQ(luaValue("table.concat({tostring(menuRecord(window.menubar)), "
+                     "tostring(select(2, menuRecord(window.menubar))), "
+                     "tostring(select(3, menuRecord(window.menubar)))}, ',')"),
+            "1,nil,true");
+  EXPECT_EQ(luaValue("rawType(window.edit)"), "userdata");
   EXPECT_EQ(luaValue("objectHandle(window.edit) == handleOf('edit')"), "true");
   EXPECT_EQ(luaValue("getmetatable(window).__name"), "nil");
 
