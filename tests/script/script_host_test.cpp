@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "app/editor_state.h"
 #include "lauxlib.h"
@@ -191,7 +192,8 @@ TEST_F(ScriptHostTest, UiThreadWaitingForTheLockServesABackgroundRun) {
 }
 
 // The UI thread serves a message from the thread that holds the lock, and
-// that message raises an event: waiting could never end, so it is skipped.
+// that message raises an event: waiting could never end, so after a short
+// wait the event is skipped and both threads go on.
 TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
   HangWatchdog watchdog;
   ASSERT_EQ(runLua("closes, done = 0, false\n"
@@ -205,6 +207,23 @@ TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
   EXPECT_EQ(luaValue("closes"), "0");
 
   SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);  // the UI thread's own close raises it
+  EXPECT_TRUE(takeQuitMessage());
+  EXPECT_EQ(luaValue("closes"), "1");
+}
+
+// A message sent by a thread that does not hold the lock (another instance
+// handing over a file, say) raises its event once a short background run ends.
+TEST_F(ScriptHostTest, EventRaisedForAnotherSendersMessageWaitsForTheLock) {
+  HangWatchdog watchdog;
+  ASSERT_EQ(
+      runLua("closes, done = 0, false\n"
+             "window.onBeforeClose = function() closes = closes + 1 end\n"
+             "executeInBackground(function() signalStart(); holdFor(300); done = true end)\n"),
+      std::nullopt);
+  ASSERT_TRUE(waitForStartSignal());
+  std::thread sender([] { SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); });
+  EXPECT_EQ(luaValue("done"), "true");  // served the close while waiting for the lock
+  sender.join();
   EXPECT_TRUE(takeQuitMessage());
   EXPECT_EQ(luaValue("closes"), "1");
 }
