@@ -5,8 +5,9 @@
 // other threads send to it, so a background script that holds the lock and
 // needs the UI thread (a window to create, a control to change) can finish.
 // Returns false, without the lock, only on the UI thread while it serves a
-// message sent by another thread and the lock is held elsewhere: that sender
-// may be the holder, waiting for this very message, so waiting could never end.
+// message sent by another thread and the lock stays held elsewhere for a
+// second: that sender may be the holder, waiting for this very message, so
+// waiting longer could never end.
 bool enterScriptLock();
 void leaveScriptLock();
 
