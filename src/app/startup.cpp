@@ -6,6 +6,9 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "document/fatal_error.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
@@ -13,8 +16,6 @@
 #include "settings/recent_files.h"
 
 namespace {
-
-constexpr wchar_t WINDOW_CLASS[] = L"WeloWnd10";
 
 bool registerMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
@@ -27,7 +28,7 @@ bool registerMainWindowClass(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR);
   windowClass.lpszMenuName = L"menu";
-  windowClass.lpszClassName = WINDOW_CLASS;
+  windowClass.lpszClassName = MAIN_WINDOW_CLASS;
   return RegisterClassExW(&windowClass) != 0;
 }
 
@@ -59,6 +60,7 @@ void openCommandLineFile(const char* commandLine) {
   if (name.empty()) return;
   std::optional<std::wstring> path = toWide(name.c_str(), static_cast<int>(name.size()), CP_ACP);
   if (!path) return;
+  openDocument(path->c_str(), OPEN_ASK_INSTANCES | OPEN_QUIET);
   setDocumentPath(path->c_str());
 }
 
@@ -75,12 +77,13 @@ HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
 
 int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
+  installFatalErrorHandlers();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
     MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
     return 1;
   }
-  editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, WINDOW_CLASS, L"",
+  editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",
                                       WS_VISIBLE | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   RECT client;
@@ -94,6 +97,9 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
   SetFocus(editor.editControl);
+  setEncoding(editor.currentEncoding);
+  setLineEnding(editor.currentLineEnding);
+  setIndentation(editor.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
   openCommandLineFile(commandLine);
