@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "resources/resource_ids.h"
 #include "settings_fixture.h"
+#include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -106,6 +107,42 @@ TEST_F(RecentFilesTest, ChoosingAFreeSlotDoesNothing) {
   runCommand(CMD_RECENT_FIRST + 3);
   EXPECT_FALSE(editor.currentPath.has_value());
   EXPECT_EQ(slotPath(3), L"");
+}
+
+std::wstring temporaryFile(const wchar_t* name, const char* content) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + name;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, content, static_cast<DWORD>(strlen(content)), &written, nullptr);
+  CloseHandle(file);
+  return path;
+}
+
+TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
+  ensureEditorStarted();
+  resetDocument();
+  const std::wstring path = temporaryFile(L"welo-recent-test.txt", "from the recent list");
+  setRecentPath(recentFiles[2], path.c_str());
+  updateRecentFiles(nullptr);
+
+  setEditText(L"unsaved work");
+  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  {
+    DialogAnswerer answer(pressButton(IDCANCEL));
+    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+    ASSERT_TRUE(answer.finish());
+    EXPECT_EQ(answer.title(), L"Question");
+  }
+  EXPECT_EQ(editText(), L"unsaved work");
+
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+  EXPECT_EQ(editText(), L"from the recent list");
+  EXPECT_EQ(editor.currentPath.value_or(L""), path);
+  DeleteFileW(path.c_str());
+  resetDocument();
 }
 
 }  // namespace
