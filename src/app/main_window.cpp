@@ -132,6 +132,7 @@ void runCommand(int id) {
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
     case CMD_UNDO: undoStep(); break;
     case CMD_REDO: redoStep(); break;
     case CMD_SWITCH_CURSOR: switchCursor(); break;
@@ -142,7 +143,6 @@ void runCommand(int id) {
     case CMD_LINE_ENDING_CR: setLineEnding(id - CMD_LINE_ENDING_CRLF); break;
     case CMD_RELOAD: reloadDocument(OPEN_KEEP_SELECTION); break;
     case CMD_RELOAD_SELECTED_ENCODING: reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION); break;
-    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "document/open_document.h"
 #include "document/text_conversion.h"
 #include "resources/resource_ids.h"
 
@@ -30,8 +31,6 @@ void rebuildRecentMenu() {
     EnableMenuItem(menu, slot, MF_BYPOSITION | (empty ? MF_DISABLED : MF_ENABLED));
   }
 }
-
-void openRecentPath(const std::wstring& path) { (void)path; }
 
 }  // namespace
 
@@ -73,6 +72,7 @@ std::wstring recentMenuText(int slot) {
 
 void openRecentFile(int slot) {
   if (slot < 0 || slot >= RECENT_FILE_SLOTS || recentFiles[slot].path[0] == L'\0') return;
-  // A copy: opening records the path again, into this very slot.
-  openRecentPath(recentFiles[slot].path);
+  // Like Open, it asks about unsaved changes first; the path is copied there,
+  // since a successful open records it again into this very slot.
+  openAfterSaveQuestion(recentFiles[slot].path, OPEN_KEEP_SELECTION);
 }
