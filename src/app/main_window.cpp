@@ -7,6 +7,8 @@
 #include "app/ui_call.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/second_cursor.h"
+#include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -38,13 +40,24 @@ void toggleStatusBar() {
   ShowWindow(editor.statusLine, editor.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
 }
 
+void newDocument() {
+  if (!confirmSaveChanges()) return;
+  resetUndoHistory();
+  SetWindowTextW(editor.editControl, L"");
+  setDocumentPath(nullptr);
+  updateStatusLine();
+}
+
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
   PostQuitMessage(0);
 }
 
 void onCommand(WPARAM wParam) {
-  if (HIWORD(wParam) == EN_CHANGE) return;
+  if (HIWORD(wParam) == EN_CHANGE) {
+    followEditChange();
+    return;
+  }
   runCommand(LOWORD(wParam));
 }
 
@@ -87,11 +100,17 @@ bool confirmSaveChanges() {
 
 void runCommand(int id) {
   switch (id) {
+    case CMD_NEW: newDocument(); break;
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_UNDO: undoStep(); break;
+    case CMD_REDO: redoStep(); break;
+    case CMD_SWITCH_CURSOR: switchCursor(); break;
+    case CMD_JOIN_CURSORS: joinCursors(); break;
+    case CMD_SELECT_TO_SECOND_CURSOR: selectToSecondCursor(); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;

@@ -4,6 +4,7 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 
 void applyTabStops(HWND edit) {
@@ -35,14 +36,12 @@ namespace {
 
 bool isModifierKey(WPARAM key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
 
-// Called before the control applies an edit, so the undo history and the
-// second cursor can note the state the edit starts from.
-void beforeEdit(int extra) { (void)extra; }
-
 void onKeyRelease(WPARAM key) {
   if (editor.option(OPTION_SHOW_STATUS_BAR) &&
       (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
     updateStatusLine();
+  // Moving to another line ends the undo step.
+  if (key == VK_UP || key == VK_DOWN) endUndoStep();
 }
 
 void showEditMenu() {
@@ -59,7 +58,7 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
       editor.statusReadCount = 0;
       if (!isModifierKey(wParam)) editor.cachedCaretLine = editor.cachedCaretColumn = -1;
-      if (wParam == VK_DELETE) beforeEdit(1);
+      if (wParam == VK_DELETE) noteEdit(1);
       break;
     case WM_KEYUP:
       onKeyRelease(wParam);
@@ -67,7 +66,7 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CHAR:
     case WM_CUT:
     case WM_PASTE:
-      beforeEdit(0);
+      noteEdit(0);
       break;
     case WM_CONTEXTMENU:
       showEditMenu();

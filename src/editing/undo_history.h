@@ -5,8 +5,15 @@
 
 constexpr int UNDO_SLOTS = 16;
 
+// A slot keeps its text whole, or, to save memory, only the part that differs
+// from the next newer slot: text = newer[0, sharedPrefix) + middle + newer's
+// last sharedSuffix units.
 struct UndoSnapshot {
-  std::optional<std::wstring> text;  // empty slot when absent
+  bool filled = false;
+  bool whole = false;
+  std::wstring text;  // the whole text, or the differing middle
+  int sharedPrefix = 0;
+  int sharedSuffix = 0;
   int selectionStart = 0;
   int selectionEnd = 0;
   int secondCursor = -1;  // -1: no second cursor was active
@@ -22,6 +29,10 @@ struct UndoHistory {
 extern UndoHistory undoHistory;
 
 void captureSnapshot(int slot);
+// The full text of a filled slot.
+std::wstring snapshotText(int slot);
+// Units the history holds (for memory measurements).
+size_t historyUnits();
 void truncateHistory(int from);
 void pushSnapshot();
 void restoreSnapshot(int slot);

@@ -59,3 +59,40 @@ void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.time = GetTickCount();
   processMessage(msg);
 }
+
+void typeText(const std::wstring& text) {
+  for (wchar_t c : text) feedMessage(editor.editControl, WM_CHAR, c);
+  pumpMessages();
+}
+
+namespace {
+// Accelerators and controls read the thread's key state, not the messages.
+void setKeyState(WPARAM key, bool down) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[key] = down ? 0x80 : 0;
+  SetKeyboardState(state);
+}
+}  // namespace
+
+void pressKey(HWND window, WPARAM key, int modifiers) {
+  const WPARAM modifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+  for (int bit = 0; bit < 3; ++bit)
+    if (modifiers & (1 << bit)) {
+      setKeyState(modifierKeys[bit], true);
+      feedMessage(window, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeys[bit]);
+    }
+  feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
+  feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYUP : WM_KEYUP, key);
+  for (int bit = 2; bit >= 0; --bit)
+    if (modifiers & (1 << bit)) {
+      feedMessage(window, bit == 2 ? WM_SYSKEYUP : WM_KEYUP, modifierKeys[bit]);
+      setKeyState(modifierKeys[bit], false);
+    }
+  pumpMessages();
+}
+
+bool takeQuitMessage() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}

@@ -18,3 +18,9 @@ void pumpMessages();
 void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam = 0);
 std::wstring windowText(HWND window);
 std::pair<DWORD, DWORD> editSelection();
+// Types characters into the text as WM_CHAR messages through the loop's routing.
+void typeText(const std::wstring& text);
+// A key press and release through the loop's routing, with the modifiers held.
+void pressKey(HWND window, WPARAM key, int modifiers = 0);
+// Removes a pending WM_QUIT (and says whether there was one).
+bool takeQuitMessage();

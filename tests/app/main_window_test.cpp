@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "editing/second_cursor.h"
+#include "editing/undo_history.h"
+#include "resources/resource_ids.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+RECT childRect(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, editor.mainWindow, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+
+bool checked(int id) {
+  return (GetMenuState(formatMenu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+TEST(MainWindow, LaysOutTheChildrenOnResize) {
+  ensureEditorStarted();
+  SetWindowPos(editor.mainWindow, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  RECT edit = childRect(editor.editControl), status = childRect(editor.statusLine);
+  EXPECT_EQ(edit.left, 10);
+  EXPECT_EQ(edit.top, 10);
+  EXPECT_EQ(edit.right - edit.left, client.right - 20);
+  EXPECT_EQ(edit.bottom - edit.top, client.bottom - 54);
+  EXPECT_EQ(status.left, 10);
+  EXPECT_EQ(status.top, client.bottom - 32);
+  EXPECT_EQ(status.right - status.left, client.right - 20);
+  EXPECT_EQ(status.bottom - status.top, 27);
+}
+
+TEST(MainWindow, StartsWithTheDefaultOptionsChecked) {
+  ensureEditorStarted();
+  EXPECT_FALSE(checked(CMD_AUTO_LINE_WRAP));
+  EXPECT_TRUE(checked(CMD_AUTO_RELOAD));
+  EXPECT_TRUE(checked(CMD_SMART_HOME));
+  EXPECT_TRUE(checked(CMD_FOLLOW_INDENT));
+  EXPECT_TRUE(checked(CMD_SHOW_STATUS_BAR));
+}
+
+TEST(MainWindow, OptionTogglesFlipTheirBitAndCheckMark) {
+  ensureEditorStarted();
+  struct Case {
+    int id, flag;
+  } cases[] = {{CMD_AUTO_RELOAD, OPTION_AUTO_RELOAD},
+               {CMD_FOLLOW_INDENT, OPTION_FOLLOW_INDENTATION},
+               {CMD_SMART_HOME, OPTION_SMART_HOME},
+               {CMD_SHOW_STATUS_BAR, OPTION_SHOW_STATUS_BAR}};
+  for (const Case& c : cases) {
+    const bool before = editor.option(c.flag);
+    command(c.id);
+    EXPECT_EQ(editor.option(c.flag), !before) << c.id;
+    EXPECT_EQ(checked(c.id), !before) << c.id;
+    command(c.id);
+    EXPECT_EQ(editor.option(c.flag), before) << c.id;
+    EXPECT_EQ(checked(c.id), before) << c.id;
+  }
+}
+
+TEST(MainWindow, ShowStatusBarHidesAndShowsTheLine) {
+  ensureEditorStarted();
+  ASSERT_TRUE(editor.option(OPTION_SHOW_STATUS_BAR));
+  command(CMD_SHOW_STATUS_BAR);
+  EXPECT_FALSE(IsWindowVisible(editor.statusLine));
+  command(CMD_SHOW_STATUS_BAR);
+  EXPECT_TRUE(IsWindowVisible(editor.statusLine));
+}
+
+TEST(MainWindow, EveryCommandCountsAsHandled) {
+  ensureEditorStarted();
+  for (int id : {CMD_SELECT_ALL, 4242, 20000 + 999}) {
+    editor.commandHandled = 0;
+    EXPECT_EQ(SendMessageW(editor.mainWindow, WM_COMMAND, id, 0), 1);
+    EXPECT_EQ(editor.commandHandled, 1) << id;
+  }
+}
+
+TEST(MainWindow, SelectAllSelectsTheWholeText) {
+  resetDocument();
+  setEditText(L"one\r\ntwo", 2, 2);
+  command(CMD_SELECT_ALL);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{0}, DWORD{8}));
+  EXPECT_EQ(windowText(editor.statusLine), L"Li 1, col 1 to li 2, col4, 100%");
+}
+
+TEST(MainWindow, AcceleratorRunsItsCommandThroughTheLoop) {
+  resetDocument();
+  setEditText(L"abc", 1, 1);
+  pressKey(editor.editControl, 'A', MODIFIER_CTRL);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{0}, DWORD{3}));
+}
+
+TEST(MainWindow, AboutBoxShowsNameAndVersion) {
+  ensureEditorStarted();
+  DialogAnswerer answer(pressButton(IDOK));
+  command(CMD_ABOUT);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"About Welo");
+  EXPECT_EQ(answer.text().rfind(L"Welo\r\n\tVersion 0.1 beta 9B\r\n\t", 0), 0u) << answer.text();
+}
+
+TEST(AutoLineWrap, ReCreationKeepsTextSelectionModifiedFlagAndHistory) {
+  resetDocument();
+  resetUndoHistory();
+  typeText(L"hello world");
+  SendMessageW(editor.editControl, EM_SETSEL, 2, 7);
+  switchCursor();  // plants a second cursor at 7
+  SendMessageW(editor.editControl, EM_SETSEL, 2, 7);
+  HWND before = editor.editControl;
+  const int wrapBefore = editor.options & OPTION_AUTO_LINE_WRAP;
+
+  command(CMD_AUTO_LINE_WRAP);
+
+  EXPECT_NE(editor.editControl, before);
+  EXPECT_FALSE(IsWindow(before));
+  EXPECT_NE(editor.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
+  EXPECT_EQ(checked(CMD_AUTO_LINE_WRAP), editor.option(OPTION_AUTO_LINE_WRAP));
+  const LONG style = GetWindowLongW(editor.editControl, GWL_STYLE);
+  EXPECT_EQ((style & ES_AUTOHSCROLL) == 0, editor.option(OPTION_AUTO_LINE_WRAP));
+  EXPECT_EQ(editText(), L"hello world");
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
+  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_TRUE(secondCursor.active);
+  EXPECT_EQ(secondCursor.position, 7);
+
+  command(CMD_UNDO);  // the history survived the exchange
+  EXPECT_EQ(editText(), L"");
+  command(CMD_AUTO_LINE_WRAP);
+  EXPECT_EQ(editor.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
+}
+
+TEST(AutoLineWrap, UnmodifiedStaysUnmodified) {
+  resetDocument();
+  setEditText(L"text");
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  command(CMD_AUTO_LINE_WRAP);
+  EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  command(CMD_AUTO_LINE_WRAP);
+}
+
+TEST(Closing, UnmodifiedDocumentClosesWithoutAQuestion) {
+  resetDocument();
+  takeQuitMessage();
+  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(takeQuitMessage());
+  EXPECT_TRUE(IsWindow(editor.mainWindow)) << "closing only ends the loop";
+}
+
+TEST(Closing, CancelKeepsTheWindowAndTheText) {
+  resetDocument();
+  takeQuitMessage();
+  typeText(L"keep me");
+  DialogAnswerer answer(pressButton(IDCANCEL));
+  EXPECT_EQ(SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0), 1);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"Question");
+  EXPECT_EQ(answer.text(), L"Do you want to save changes before closing ?");
+  EXPECT_FALSE(takeQuitMessage());
+  EXPECT_EQ(editText(), L"keep me");
+  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+}
+
+TEST(Closing, NoDiscardsAndCloses) {
+  resetDocument();
+  takeQuitMessage();
+  typeText(L"throw away");
+  DialogAnswerer answer(pressButton(IDNO));
+  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_TRUE(takeQuitMessage());
+}
+
+TEST(NewDocument, EmptiesTheTextAndForgetsTheHistory) {
+  resetDocument();
+  setEditText(L"old");
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editor.mainWindow, WM_COPYDATA, 0, 0);  // harmless: no data
+  typeText(L"x");
+  switchCursor();
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  command(CMD_NEW);
+  EXPECT_EQ(editText(), L"");
+  EXPECT_FALSE(secondCursor.active);
+  EXPECT_EQ(undoHistory.top, 0);
+  EXPECT_TRUE(undoHistory.snapshotPending);
+  EXPECT_EQ(windowText(editor.mainWindow), L"Untitled - Welo");
+}
+
+TEST(NewDocument, CancelInTheQuestionKeepsTheText) {
+  resetDocument();
+  typeText(L"unsaved");
+  DialogAnswerer answer(pressButton(IDCANCEL));
+  command(CMD_NEW);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"unsaved");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "app/editor_state.h"
+#include "app/message_loop.h"
+#include "script_objects/modeless_dialog_list.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+// The UM_EDIT_KEY posts waiting for the main window, in order.
+std::vector<LPARAM> takeEditKeyPosts() {
+  std::vector<LPARAM> keys;
+  MSG message;
+  while (PeekMessageW(&message, editor.mainWindow, WM_USER, WM_USER, PM_REMOVE))
+    if (message.wParam == UM_EDIT_KEY) keys.push_back(message.lParam);
+  return keys;
+}
+
+class EditKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetDocument();
+    savedOptions = editor.options;
+    takeEditKeyPosts();
+  }
+  void TearDown() override {
+    editor.options = savedOptions;
+    editor.modifierKeys = 0;
+  }
+  int savedOptions = 0;
+};
+
+TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
+  struct Case {
+    const char* what;
+    int options;
+    int modifiers;  // held through WM_KEYDOWN of the modifier keys
+    WPARAM key;
+    bool posted;
+  } cases[] = {
+      {"Enter with follow indentation", OPTION_FOLLOW_INDENTATION, 0, VK_RETURN, true},
+      {"Enter without it", 0, 0, VK_RETURN, false},
+      {"Home with smart Home", OPTION_SMART_HOME, 0, VK_HOME, true},
+      {"Shift+Home is never diverted", OPTION_SMART_HOME, MODIFIER_SHIFT, VK_HOME, false},
+      {"Home without smart Home", 0, 0, VK_HOME, false},
+      {"Tab", 0, 0, VK_TAB, true},
+      {"Shift+Tab is posted like Tab", 0, MODIFIER_SHIFT, VK_TAB, true},
+      {"Alt+Tab is not posted", 0, MODIFIER_ALT, VK_TAB, false},
+      {"a letter", OPTION_FOLLOW_INDENTATION | OPTION_SMART_HOME, 0, 'A', false},
+  };
+  const WPARAM modifierKey[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+  for (const Case& c : cases) {
+    editor.options = c.options;
+    editor.modifierKeys = 0;
+    for (int bit = 0; bit < 3; ++bit)
+      if (c.modifiers & (1 << bit))
+        feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKey[bit]);
+    feedMessage(editor.editControl, WM_KEYDOWN, c.key);
+    std::vector<LPARAM> posts = takeEditKeyPosts();
+    if (c.posted)
+      EXPECT_EQ(posts, std::vector<LPARAM>{static_cast<LPARAM>(c.key)}) << c.what;
+    else
+      EXPECT_TRUE(posts.empty()) << c.what;
+    for (int bit = 0; bit < 3; ++bit)
+      if (c.modifiers & (1 << bit))
+        feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYUP : WM_KEYUP, modifierKey[bit]);
+    EXPECT_EQ(editor.modifierKeys, 0) << c.what;
+  }
+}
+
+TEST_F(EditKeys, KeysForOtherWindowsAreNotDiverted) {
+  editor.options |= OPTION_FOLLOW_INDENTATION;
+  feedMessage(editor.mainWindow, WM_KEYDOWN, VK_RETURN);
+  EXPECT_TRUE(takeEditKeyPosts().empty());
+}
+
+TEST_F(EditKeys, ModifiersAreTracked) {
+  feedMessage(editor.editControl, WM_KEYDOWN, VK_SHIFT);
+  feedMessage(editor.editControl, WM_KEYDOWN, VK_CONTROL);
+  EXPECT_EQ(editor.modifierKeys, MODIFIER_SHIFT | MODIFIER_CTRL);
+  feedMessage(editor.editControl, WM_KEYUP, VK_SHIFT);
+  EXPECT_EQ(editor.modifierKeys, MODIFIER_CTRL);
+  feedMessage(editor.editControl, WM_KEYUP, VK_CONTROL);
+  EXPECT_EQ(editor.modifierKeys, 0);
+}
+
+// Plain top-level windows standing in for modeless script windows.
+HWND makeWindow(const wchar_t* title) {
+  return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                         nullptr, nullptr, nullptr, nullptr);
+}
+
+class WindowCycle : public testing::Test {
+ protected:
+  void SetUp() override {
+    ensureEditorStarted();
+    a = makeWindow(L"A");
+    b = makeWindow(L"B");
+  }
+  void TearDown() override {
+    removeModelessDialog(a);
+    removeModelessDialog(b);
+    DestroyWindow(a);
+    DestroyWindow(b);
+    editor.modifierKeys = 0;
+    SetActiveWindow(editor.mainWindow);
+    pumpMessages();
+  }
+  HWND ctrlTab(bool shift) {
+    feedMessage(editor.editControl, WM_KEYDOWN, VK_CONTROL);
+    if (shift) feedMessage(editor.editControl, WM_KEYDOWN, VK_SHIFT);
+    feedMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
+    if (shift) feedMessage(editor.editControl, WM_KEYUP, VK_SHIFT);
+    feedMessage(editor.editControl, WM_KEYUP, VK_CONTROL);
+    pumpMessages();
+    return GetForegroundWindow();
+  }
+  HWND a = nullptr, b = nullptr;
+};
+
+TEST_F(WindowCycle, CtrlTabWithoutScriptWindowsDoesNothing) {
+  SetActiveWindow(editor.mainWindow);
+  pumpMessages();
+  ASSERT_EQ(GetForegroundWindow(), editor.mainWindow);
+  EXPECT_EQ(ctrlTab(false), editor.mainWindow);
+}
+
+TEST_F(WindowCycle, VisitsTheListThenTheMainWindow) {
+  addModelessDialog(a);
+  addModelessDialog(b);
+  SetActiveWindow(editor.mainWindow);
+  pumpMessages();
+  EXPECT_EQ(ctrlTab(false), a);
+  EXPECT_EQ(ctrlTab(false), b);
+  EXPECT_EQ(ctrlTab(false), editor.mainWindow);
+  EXPECT_EQ(ctrlTab(false), a);
+  EXPECT_EQ(ctrlTab(true), editor.mainWindow) << "Ctrl+Shift+Tab from A";
+  EXPECT_EQ(ctrlTab(true), b);
+}
+
+TEST_F(WindowCycle, CtrlTabNeverReachesTheText) {
+  resetDocument();
+  addModelessDialog(a);
+  SetActiveWindow(editor.mainWindow);
+  pumpMessages();
+  ctrlTab(false);
+  EXPECT_EQ(editText(), L"");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/editor_state.h"
+#include "app/status_line.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+TEST(StatusText, FormatsCaretAndSelection) {
+  struct Case {
+    int startLine, startColumn, endLine, endColumn, end, length;
+    bool selection;
+    const wchar_t* expected;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0, false, L"Li 1, col 1, 0%"},
+      {0, 2, 0, 2, 2, 2, false, L"Li 1, col 3, 100%"},
+      {0, 1, 0, 1, 1, 2, false, L"Li 1, col 2, 50%"},
+      {1, 2, 3, 0, 10, 40, true, L"Li 2, col 3 to li 4, col1, 25%"},
+      {0, 0, 0, 1, 1, 3, true, L"Li 1, col 1 to li 1, col2, 33%"},
+      {0, 0, 0, 1, 1, 200, true, L"Li 1, col 1 to li 1, col2, 1%"},  // 0.5 rounds up
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(formatStatusText(c.startLine, c.startColumn, c.endLine, c.endColumn, c.end, c.length,
+                               c.selection),
+              c.expected);
+}
+
+TEST(StatusText, PercentageOfHugeTextDoesNotOverflow) {
+  EXPECT_EQ(statusPercentage(0x4000000, 0x4000000), 100);
+  EXPECT_EQ(statusPercentage(0x2000000, 0x4000000), 50);
+}
+
+TEST(StatusLine, ShowsTheRealSelection) {
+  resetDocument();
+  // Line 2 column 3 to line 4 column 1: "ab\r\nxyz\r\n\r\nq..."
+  setEditText(L"ab\r\nxyz\r\n\r\nqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", 6, 11);
+  updateStatusLine();
+  editor.statusReadCount = 0;
+  EXPECT_EQ(windowText(editor.statusLine), L"Li 2, col 3 to li 4, col1, 27%");
+  EXPECT_EQ(editor.cachedCaretLine, 3);
+  EXPECT_EQ(editor.cachedCaretColumn, 0);
+}
+
+TEST(StatusLine, HandsItsTextOutOnceBetweenKeyPresses) {
+  resetDocument();
+  setEditText(L"abc", 3, 3);
+  updateStatusLine();
+  editor.statusReadCount = 0;
+  wchar_t buffer[80];
+  EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_STREQ(buffer, L"Li 1, col 4, 100%");
+  EXPECT_EQ(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXTLENGTH, 0, 0), 0);
+  pressKey(editor.editControl, VK_LEFT);
+  EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_STREQ(buffer, L"Li 1, col 3, 67%");  // refreshed on the key release
+}
+
+TEST(Title, NamesTheFilePart) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* title;
+  } cases[] = {
+      {nullptr, L"Untitled - Welo"},
+      {L"D:\\dir\\a.txt", L"a.txt - Welo"},
+      {L"a.txt", L"a.txt - Welo"},
+      {L"\\a.txt", L"\\a.txt - Welo"},
+      {L"D:\\dir\\", L" - Welo"},
+  };
+  ensureEditorStarted();
+  for (const Case& c : cases) {
+    setDocumentPath(c.path);
+    EXPECT_EQ(windowText(editor.mainWindow), c.title);
+    EXPECT_EQ(editor.currentPath.has_value(), c.path != nullptr);
+  }
+  setDocumentPath(nullptr);
+}
+
+TEST(Title, LongNameIsCutToTheTitleLimit) {
+  std::wstring name(700, L'n');
+  std::wstring title = titleForPath((L"C:\\" + name).c_str());
+  EXPECT_EQ(title.size(), 511u);
+  EXPECT_EQ(title.substr(title.size() - 7), L" - Welo");
+}
+
+TEST(Title, SamePathObjectChangesNothing) {
+  resetDocument();
+  setDocumentPath(L"C:\\one\\first.txt");
+  const wchar_t* held = editor.currentPath->c_str();
+  SetWindowTextW(editor.mainWindow, L"marker");
+  setDocumentPath(held);
+  EXPECT_EQ(windowText(editor.mainWindow), L"marker");
+  EXPECT_EQ(editor.currentPath->c_str(), held);
+  setDocumentPath(std::wstring(held).c_str());  // equal text, another object
+  EXPECT_EQ(windowText(editor.mainWindow), L"first.txt - Welo");
+  setDocumentPath(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "app/editor_state.h"
+#include "editing/second_cursor.h"
+#include "editing/undo_history.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+void caretTo(int position) { SendMessageW(editor.editControl, EM_SETSEL, position, position); }
+
+class SecondCursorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetDocument();
+    resetUndoHistory();
+    setEditText(L"0123456789");
+  }
+};
+
+TEST_F(SecondCursorTest, FirstF4PlantsThenSwaps) {
+  caretTo(4);
+  pressKey(editor.editControl, VK_F4);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4})) << "the caret stays";
+  EXPECT_TRUE(secondCursor.active);
+  EXPECT_EQ(secondCursor.position, 4);
+  caretTo(8);
+  pressKey(editor.editControl, VK_F4);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4}));
+  EXPECT_EQ(secondCursor.position, 8);
+}
+
+TEST_F(SecondCursorTest, FollowsEditsBeforeIt) {
+  struct Case {
+    const char* what;
+    int caret;
+    const wchar_t* typed;  // \b is Backspace
+    int expected;
+  } cases[] = {
+      {"five characters before", 2, L"abcde", 11},
+      {"typed exactly at it", 6, L"x", 7},
+      {"after it", 8, L"abc", 6},
+      {"Backspace right before it", 6, L"\b", 5},
+  };
+  for (const Case& c : cases) {
+    setEditText(L"0123456789");
+    caretTo(6);
+    joinCursors();
+    switchCursor();
+    caretTo(c.caret);
+    typeText(c.typed);
+    EXPECT_EQ(secondCursor.position, c.expected) << c.what;
+  }
+}
+
+TEST_F(SecondCursorTest, DeleteAtTheSecondCursorLeavesIt) {
+  caretTo(3);
+  switchCursor();
+  pressKey(editor.editControl, VK_DELETE);
+  EXPECT_EQ(editText(), L"012456789");
+  EXPECT_EQ(secondCursor.position, 3);
+  caretTo(1);
+  pressKey(editor.editControl, VK_DELETE);  // before it: it moves back
+  EXPECT_EQ(secondCursor.position, 2);
+}
+
+TEST_F(SecondCursorTest, F4AfterTypingBeforeItLandsOnTheSameText) {
+  caretTo(7);
+  switchCursor();
+  caretTo(0);
+  typeText(L"hello");
+  pressKey(editor.editControl, VK_F4);
+  auto [start, end] = editSelection();
+  EXPECT_EQ(editText().substr(start, 3), L"789");
+  EXPECT_EQ(secondCursor.position, 5) << "where the caret was";
+}
+
+TEST_F(SecondCursorTest, SelectToSecondCursorInEitherOrder) {
+  command(CMD_SELECT_TO_SECOND_CURSOR);  // none: nothing
+  caretTo(5);
+  command(CMD_SELECT_TO_SECOND_CURSOR);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{5}, DWORD{5}));
+
+  caretTo(2);
+  command(CMD_SWITCH_CURSOR);
+  caretTo(7);
+  pressKey(editor.editControl, 'A', MODIFIER_CTRL | MODIFIER_SHIFT);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
+  EXPECT_FALSE(secondCursor.active);
+
+  caretTo(8);
+  command(CMD_SWITCH_CURSOR);
+  caretTo(3);
+  command(CMD_SELECT_TO_SECOND_CURSOR);
+  auto [start, end] = editSelection();
+  EXPECT_EQ(std::min(start, end), 3u);
+  EXPECT_EQ(std::max(start, end), 8u);
+}
+
+TEST_F(SecondCursorTest, JoinThenF4PlantsANewOne) {
+  caretTo(2);
+  command(CMD_SWITCH_CURSOR);
+  pressKey(editor.editControl, VK_F4, MODIFIER_SHIFT);
+  EXPECT_FALSE(secondCursor.active);
+  caretTo(6);
+  command(CMD_SWITCH_CURSOR);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{6}, DWORD{6}));
+  EXPECT_EQ(secondCursor.position, 6);
+}
+
+}  // namespace
