@@ -7,9 +7,12 @@
 #include "app/ui_call.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/indentation_keys.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "search/search_commands.h"
+#include "search/search_dialog.h"
 
 namespace {
 
@@ -75,6 +78,8 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
       updateStatusLine();
       break;
     }
+    case UM_REPLACE_ALL: replaceAllRequest(); break;
+    case UM_EDIT_KEY: handleEditKey(lParam); break;
   }
 }
 
@@ -106,6 +111,10 @@ void runCommand(int id) {
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_FIND: showSearchDialog(SEARCH_MODE_FIND); break;
+    case CMD_REPLACE: showSearchDialog(SEARCH_MODE_REPLACE); break;
+    case CMD_FIND_NEXT: findNext(); break;
+    case CMD_FIND_PREVIOUS: findPrevious(); break;
     case CMD_UNDO: undoStep(); break;
     case CMD_REDO: redoStep(); break;
     case CMD_SWITCH_CURSOR: switchCursor(); break;

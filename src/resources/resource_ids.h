@@ -44,3 +44,9 @@
 #define CMD_ABOUT 1400
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
+
+// The search dialog SR.
+#define IDC_SEARCH_TEXT 1001
+#define IDC_REPLACE_TEXT 1002
+#define IDC_CASE_SENSITIVE 1003
+#define IDC_USE_REGEX 1004

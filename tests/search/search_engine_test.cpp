@@ -201,6 +201,30 @@ TEST(RegexNonAnsi, APatternNamingSuchACharacterFindsNothingElse) {
   EXPECT_EQ(regexReplaceAll(L"\u03B1", L"x", text, true), text);
 }
 
+// In code page 932 the second byte of some characters is 0x5C, the backslash:
+// such a character must not act as an escape in a template or pattern.
+TEST(RegexNonAnsi, ACharacterWithABackslashByteIsNoEscape) {
+  const std::wstring table = L"\u8868";
+  EXPECT_EQ(regexReplaceAll(L"x", table + L"$0", L"a" + table + L"xb", true),
+            L"a" + table + table + L"xb");
+  EXPECT_EQ(regexFind(table + L"|b", L"a" + table + L"xb", 0, true), 3);
+}
+
+// Where the code page has a one-byte form, the pattern can name the character.
+TEST(RegexNonAnsi, OneByteFormsOfTheCodePageMatch) {
+  if (GetACP() == 932) {
+    const std::wstring text = L"\u65E5\uFF71\u672Cb";  // a half-width katakana between kanji
+    EXPECT_EQ(toMatcherBytes(text), std::string("\x1A\xB1\x1A" "b"));
+    EXPECT_EQ(regexFind(L"\uFF71", text, 0, true), 1);
+    EXPECT_EQ(regexReplaceAll(L"\uFF71", L"[$0]", text, true), L"\u65E5[\uFF71]\u672Cb");
+  } else if (GetACP() == 1252) {
+    EXPECT_EQ(regexFind(L"\u00E9", L"a\u00E9", 0, true), 1);
+    EXPECT_EQ(regexFind(L"\u00C9", L"a\u00E9", 0, false), REGEX_NO_MATCH);  // only A-Z fold
+  } else {
+    GTEST_SKIP() << "written for code pages 1252 and 932";
+  }
+}
+
 TEST(MatcherText, EveryUnitIsOneByte) {
   const std::wstring text = L"a\u03B1\U0001F600\u65E5\r\n";
   const std::string bytes = toMatcherBytes(text);
