@@ -15,8 +15,6 @@
 #include "search/search_settings.h"
 #include "search/text_regex.h"
 
-SearchSettings searchSettings;
-
 namespace {
 
 struct Selection {

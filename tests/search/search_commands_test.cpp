@@ -97,23 +97,21 @@ TEST_F(SearchCommands, FindPreviousSelectsTheMatchBeforeTheSelection) {
 }
 
 TEST_F(SearchCommands, CaseSensitivityAppliesToFindAndReplaceBothWays) {
-  for (bool regex : {false, true}) {
-    setEditText(L"Hello hello", 0, 0);
-    useSearch(L"hello", regex, true, L"bye");
-    command(CMD_FIND_NEXT);
-    EXPECT_EQ(editSelection(), Span(6, 11)) << regex;
-    SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
-    replaceAll();
-    EXPECT_EQ(editText(), L"Hello bye") << regex;
-
-    setEditText(L"Hello hello", 0, 0);
-    useSearch(L"hello", regex, false, L"bye");
-    command(CMD_FIND_NEXT);
-    EXPECT_EQ(editSelection(), Span(0, 5)) << regex;
-    SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
-    replaceAll();
-    EXPECT_EQ(editText(), L"bye bye") << regex;
-  }
+  const struct {
+    bool caseSensitive;
+    Span found;
+    const wchar_t* replaced;
+  } cases[] = {{true, {6, 11}, L"Hello bye"}, {false, {0, 5}, L"bye bye"}};
+  for (bool regex : {false, true})
+    for (const auto& c : cases) {
+      setEditText(L"Hello hello", 0, 0);
+      useSearch(L"hello", regex, c.caseSensitive, L"bye");
+      command(CMD_FIND_NEXT);
+      EXPECT_EQ(editSelection(), c.found) << regex << c.caseSensitive;
+      SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
+      replaceAll();
+      EXPECT_EQ(editText(), c.replaced) << regex << c.caseSensitive;
+    }
 }
 
 TEST_F(SearchCommands, ReplaceAllWithoutSelectionCoversTheDocumentAndKeepsTheCaret) {
