@@ -13,6 +13,7 @@
 #include "document/other_instances.h"
 #include "editing/edit_control.h"
 #include "editing/undo_history.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ bool openDocument(const wchar_t* path, int mode) {
   // Undo must not bring another file's text back under this file's name.
   resetUndoHistory();
   setDocumentPath(file.c_str());
+  updateRecentFiles(file.c_str());
   updateStatusLine();
   editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceOpened(file);

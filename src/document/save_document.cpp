@@ -11,6 +11,7 @@
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "document/line_endings.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ SaveResult saveDocument(const wchar_t* path) {
     return SaveResult::failed;
   }
   setDocumentPath(file.c_str());
+  updateRecentFiles(file.c_str());
   SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
   editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceSaved(file);
