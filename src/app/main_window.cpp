@@ -17,6 +17,7 @@
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "settings/recent_files.h"
+#include "script/editor_events.h"
 
 namespace {
 
@@ -53,10 +54,12 @@ void newDocument() {
   SetWindowTextW(editor.editControl, L"");
   setDocumentPath(nullptr);
   updateStatusLine();
+  raiseAfterNew();
 }
 
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
+  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 

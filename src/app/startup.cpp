@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "settings/configuration.h"
 #include "settings/recent_files.h"
+#include "script/script_host.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   setIndentation(editor.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
+  startScriptHost();
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
