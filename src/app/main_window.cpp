@@ -5,11 +5,17 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
+#include "document/encoding_table.h"
+#include "document/fatal_error.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
 
 namespace {
 
@@ -50,6 +56,7 @@ void newDocument() {
 
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
+  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -58,7 +65,14 @@ void onCommand(WPARAM wParam) {
     followEditChange();
     return;
   }
-  runCommand(LOWORD(wParam));
+  const int id = LOWORD(wParam);
+  runCommand(id);
+  if (id >= CMD_ENCODING_FIRST && id <= CMD_ENCODING_LAST)
+    setEncoding(encodingTable[id - CMD_ENCODING_FIRST].value);
+}
+
+void openWithDialog(int mode) {
+  if (confirmSaveChanges()) showOpenDialog(mode);
 }
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
@@ -75,6 +89,9 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
       updateStatusLine();
       break;
     }
+    case UM_OPEN_REQUEST:
+      openRequestedDocument(lParam);
+      break;
   }
 }
 
@@ -95,13 +112,19 @@ bool confirmSaveChanges() {
   int answer = MessageBoxW(editor.mainWindow, L"Do you want to save changes before closing ?",
                            L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
+  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;
 }
 
 void runCommand(int id) {
   switch (id) {
     case CMD_NEW: newDocument(); break;
+    case CMD_OPEN: openWithDialog(0); break;
+    case CMD_OPEN_SELECTED_ENCODING: openWithDialog(OPEN_SELECTED_ENCODING); break;
+    case CMD_SAVE: saveCurrentDocument(); break;
+    case CMD_SAVE_AS: saveDocumentAs(); break;
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
+    case CMD_OPEN_NEW_INSTANCE: showOpenDialog(OPEN_NEW_INSTANCE); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
@@ -111,14 +134,22 @@ void runCommand(int id) {
     case CMD_SWITCH_CURSOR: switchCursor(); break;
     case CMD_JOIN_CURSORS: joinCursors(); break;
     case CMD_SELECT_TO_SECOND_CURSOR: selectToSecondCursor(); break;
+    case CMD_LINE_ENDING_CRLF:
+    case CMD_LINE_ENDING_LF:
+    case CMD_LINE_ENDING_CR: setLineEnding(id - CMD_LINE_ENDING_CRLF); break;
+    case CMD_RELOAD: reloadDocument(OPEN_KEEP_SELECTION); break;
+    case CMD_RELOAD_SELECTED_ENCODING: reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;
     case CMD_SMART_HOME: toggleOption(id, OPTION_SMART_HOME); break;
     case CMD_SHOW_STATUS_BAR: toggleStatusBar(); break;
+    case CMD_INDENT_TABS: setIndentation(0); break;
+    case CMD_INDENT_SPACES: setIndentation(editor.defaultTabSpaces > 0 ? editor.defaultTabSpaces : 4); break;
     case CMD_ABOUT:
       MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
       break;
+    case CMD_FATAL_ERROR: handleFatalError(0);
   }
 }
 
@@ -139,7 +170,8 @@ std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
   if (!path) return 0;
   if (data->dwData == CD_IS_OPEN)
     return editor.currentPath && compareWide(editor.currentPath->c_str(), path->c_str()) == 0;
-  return std::nullopt;
+  acceptOpenRequest(*path);
+  return 1;
 }
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -148,6 +180,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       layoutChildren();
       return 1;
     case WM_ACTIVATE:
+      if (wParam != 0 && editor.option(OPTION_AUTO_RELOAD)) checkExternalChange();
       break;
     case WM_SETFOCUS:
       focusEdit();
