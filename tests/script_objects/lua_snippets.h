@@ -46,3 +46,19 @@ inline std::string run(lua_State* L, const std::string& code) {
 }
 
 }  // namespace snippets
+
+#include "script/script_host.h"
+#include "script/script_lock.h"
+#include "support/editor_fixture.h"
+
+namespace snippets {
+
+// Runs code in the editor's own script host, under scriptLock as a script
+// command would, with the real main window started.
+inline std::string inHost(const std::string& code) {
+  ensureEditorStarted();
+  ScriptLockHold hold;
+  return run(scriptHost.state, code);
+}
+
+}  // namespace snippets

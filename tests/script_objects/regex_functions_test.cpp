@@ -145,3 +145,12 @@ TEST_F(RegexFunctions, TheScriptsStringIsNeverChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegexFunctionsInTheHost, AreStringMethodsOfTheEditorsScripts) {
+  EXPECT_EQ(snippets::inHost(R"(return ("abc123"):preg_find("\\d+"), ("a-b"):preg_replace("/-/", "+"))"),
+            R"("123", "a+b", 1)");
+}
+
+}  // namespace
