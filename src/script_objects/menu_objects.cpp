@@ -359,8 +359,11 @@ void setMenuItemText(const MenuRecord& item, const std::optional<std::wstring>& 
       }
   }
   const std::wstring text = itemTextWithKey(newLabel, fVirt, key);
-  ModifyMenuW(item.parentMenu, itemId(item), MF_BYCOMMAND | MF_STRING | (item.isSubmenu ? MF_POPUP : 0),
-              item.idOrSubmenu, text.c_str());
+  // The flags replace the item's state too: carry its check mark and
+  // disabled state over, or a new text would clear them.
+  const UINT state = itemState(item).value_or(0) & (MF_CHECKED | MF_DISABLED | MF_GRAYED);
+  const UINT flags = MF_BYCOMMAND | MF_STRING | (item.isSubmenu ? MF_POPUP : 0) | state;
+  ModifyMenuW(item.parentMenu, itemId(item), flags, item.idOrSubmenu, text.c_str());
 }
 
 bool menubarObject(lua_State* L) {
