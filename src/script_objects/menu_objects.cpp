@@ -212,65 +212,73 @@ int menuNewIndex(lua_State* L) {
 
 // ---- methods -------------------------------------------------------------
 
-// The insertion position of add and addSubMenu, read when argument arg is a
-// number (arg then moves past it): absent, 0 and -1 append; p > 0 makes the
-// new item item p; p < -1 inserts before position count + p.
-UINT insertPosition(lua_State* L, int& arg, HMENU menu) {
-  if (lua_type(L, arg) != LUA_TNUMBER) return APPEND_POSITION;
-  const lua_Integer p = lua_tointeger(L, arg++);
-  if (p == 0 || p == -1) return APPEND_POSITION;
-  if (p > 0) return static_cast<UINT>(p - 1);
-  return static_cast<UINT>(GetMenuItemCount(menu) + p);
+// Where add and addSubMenu put a new item: [position], label.
+struct NewItemPlace {
+  HMENU menu;
+  UINT position;
+  std::wstring label;
+  int nextArgument;
+};
+
+// Reads the position (present when argument 2 is a number: absent, 0 and -1
+// append; p > 0 makes the new item item p; p < -1 inserts before position
+// count + p) and the label. No value for a command item, which has no items.
+std::optional<NewItemPlace> readNewItemPlace(lua_State* L) {
+  const MenuRecord self = *checkMenu(L, 1);
+  if (!self.isSubmenu) return std::nullopt;
+  NewItemPlace place{ownMenu(self), APPEND_POSITION, {}, 2};
+  if (lua_type(L, 2) == LUA_TNUMBER) {
+    const lua_Integer p = lua_tointeger(L, place.nextArgument++);
+    if (p > 0)
+      place.position = static_cast<UINT>(p - 1);
+    else if (p < -1)
+      place.position = static_cast<UINT>(GetMenuItemCount(place.menu) + p);
+  }
+  place.label = wideArgument(L, place.nextArgument++);
+  return place;
 }
 
 int menuAdd(lua_State* L) {
-  const MenuRecord self = *checkMenu(L, 1);
-  if (!self.isSubmenu) return 0;
-  const HMENU menu = ownMenu(self);
-  int arg = 2;
-  const UINT position = insertPosition(L, arg, menu);
-  std::wstring text = wideArgument(L, arg++);
-  const char* description = lua_isstring(L, arg) ? lua_tostring(L, arg++) : nullptr;
+  std::optional<NewItemPlace> place = readNewItemPlace(L);
+  if (!place) return 0;
+  int arg = place->nextArgument;
+  // No description reads as an empty one, which names no key.
+  const char* description = lua_isstring(L, arg) ? lua_tostring(L, arg++) : "";
   const int function = arg;
   luaL_checktype(L, function, LUA_TFUNCTION);
-  if (!IsMenu(menu)) return 0;
+  if (!IsMenu(place->menu)) return 0;
 
   const std::optional<int> slot = allocCommandSlot(lua_topointer(L, function));
   if (!slot) return luaL_error(L, "no command id left for a menu item");
   const WORD id = static_cast<WORD>(CMD_SCRIPT_FIRST + *slot);
-  const std::optional<AcceleratorKeys> keys =
-      description ? parseKeyDescription(description) : std::nullopt;
+  const std::optional<AcceleratorKeys> keys = parseKeyDescription(description);
+  std::wstring text = place->label;
   if (keys) {
     addAcceleratorEntry(keys->fVirt, keys->key, id);
     text = itemTextWithKey(text, keys->fVirt, keys->key);
   }
-  if (!InsertMenuW(menu, position, MF_BYPOSITION | MF_STRING, id, text.c_str())) {
+  if (!InsertMenuW(place->menu, place->position, MF_BYPOSITION | MF_STRING, id, text.c_str())) {
     if (keys) removeAcceleratorEntry(id);
     releaseCommandSlot(id);
     return 0;
   }
   DrawMenuBar(editor.mainWindow);
   anchorHandler(L, commandSlot(*slot)->anchorKey, function);
-  pushMenuObject(L, MenuRecord{0, menu, id});
+  pushMenuObject(L, MenuRecord{0, place->menu, id});
   return 1;
 }
 
 int menuAddSubMenu(lua_State* L) {
-  const MenuRecord self = *checkMenu(L, 1);
-  if (!self.isSubmenu) return 0;
-  const HMENU menu = ownMenu(self);
-  int arg = 2;
-  const UINT position = insertPosition(L, arg, menu);
-  const std::wstring label = wideArgument(L, arg);
-  if (!IsMenu(menu)) return 0;
+  std::optional<NewItemPlace> place = readNewItemPlace(L);
+  if (!place || !IsMenu(place->menu)) return 0;
   HMENU submenu = CreateMenu();
-  if (!InsertMenuW(menu, position, MF_BYPOSITION | MF_POPUP | MF_STRING,
-                   reinterpret_cast<UINT_PTR>(submenu), label.c_str())) {
+  if (!InsertMenuW(place->menu, place->position, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                   reinterpret_cast<UINT_PTR>(submenu), place->label.c_str())) {
     DestroyMenu(submenu);
     return 0;
   }
   DrawMenuBar(editor.mainWindow);
-  pushMenuObject(L, MenuRecord{1, menu, reinterpret_cast<UINT_PTR>(submenu)});
+  pushMenuObject(L, MenuRecord{1, place->menu, reinterpret_cast<UINT_PTR>(submenu)});
   return 1;
 }
 

@@ -34,6 +34,7 @@ class DirectoryFunctions : public ::testing::Test {
   static std::string withFolder(const std::string& code) {
     return "local folder = [[" + folder + "]] local file = folder .. [[\\a.txt]] " + code;
   }
+  static std::string inFolder(const std::string& code) { return inHost(withFolder(code)); }
   static std::string folder;
 };
 
@@ -63,17 +64,13 @@ TEST_F(DirectoryFunctions, WithoutAPathTheCurrentFolderIsListed) {
 }
 
 TEST_F(DirectoryFunctions, PathsThatNameNoFolderGiveNothing) {
-  struct Case {
-    const char* code;
-    const char* shown;
-  } cases[] = {
+  snippets::expectShown(inFolder, {
       {"return select('#', io.opendir(file))", "0"},
       {"return select('#', io.opendir(folder .. [[\\missing]]))", "0"},
       {"return select('#', io.opendir(''))", "0"},
       {"return select('#', io.files(file))", "0"},
       {"for name in io.files(file) do end", "error: snippet:1: attempt to call a nil value"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(inHost(withFolder(c.code)), c.shown) << c.code;
+  });
 }
 
 TEST_F(DirectoryFunctions, AnExhaustedListingIsClosed) {
@@ -132,18 +129,14 @@ TEST_F(DirectoryFunctions, ObjectsCarryTheDirMetatable) {
 }
 
 TEST_F(DirectoryFunctions, IsfileAndIsdirTellWhatAPathNames) {
-  struct Case {
-    const char* code;
-    const char* shown;
-  } cases[] = {
+  snippets::expectShown(inFolder, {
       {"return isfile(file), isdir(file)", "true, false"},
       {"return isfile(folder), isdir(folder)", "false, true"},
       {"return isfile(folder .. [[\\none]]), isdir(folder .. [[\\none]])", "false, false"},
       {"return isfile(''), isdir('')", "false, false"},
       {"return isfile()", "error: snippet:1: bad argument #1 to 'isfile' (string expected, got no value)"},
       {"return isdir({})", "error: snippet:1: bad argument #1 to 'isdir' (string expected, got table)"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(inHost(withFolder(c.code)), c.shown) << c.code;
+  });
 }
 
 TEST_F(DirectoryFunctions, AForeignObjectIsAnArgumentError) {

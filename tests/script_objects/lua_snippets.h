@@ -3,6 +3,10 @@
 // numbers, booleans and nil as Lua writes them, one ", " between values.
 // An error shows as "error: " and its message.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "lauxlib.h"
@@ -29,6 +33,12 @@ inline std::string showValue(lua_State* L, int index) {
   }
   return luaL_typename(L, index);
 }
+
+// A snippet and what it should show.
+struct Case {
+  const char* code;
+  const char* shown;
+};
 
 // Runs code in L and shows what it returned; the stack is left as it was.
 inline std::string run(lua_State* L, const std::string& code) {
@@ -59,6 +69,16 @@ inline std::string inHost(const std::string& code) {
   ensureEditorStarted();
   ScriptLockHold hold;
   return run(scriptHost.state, code);
+}
+
+}  // namespace snippets
+
+namespace snippets {
+
+// Checks every case with the given way of running a snippet.
+inline void expectShown(const std::function<std::string(const std::string&)>& runner,
+                        std::initializer_list<Case> cases) {
+  for (const Case& c : cases) EXPECT_EQ(runner(c.code), c.shown) << c.code;
 }
 
 }  // namespace snippets

@@ -55,10 +55,7 @@ class MenuObjects : public ::testing::Test {
 };
 
 TEST_F(MenuObjects, TheMenuBarIsIndexedByPosition) {
-  struct Case {
-    const char* code;
-    const char* shown;
-  } cases[] = {
+  snippets::expectShown(inHost, {
       {"return window.menubar[1].text", R"("&File")"},
       {"return window.menubar[1][1].text", R"("&New")"},
       {"return window.menubar[1][1].builtin", "true"},
@@ -77,8 +74,7 @@ TEST_F(MenuObjects, TheMenuBarIsIndexedByPosition) {
       {"return type(window.menubar[1]), type(window.menubar[1][1])", R"("menuhandle", "menuhandle")"},
       {"return window.menubar.add == window.menubar[1][1].add", "true"},
       {"return window.menubar[1][1].nothing, window.menubar[1][1][true]", "nil, nil"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(inHost(c.code), c.shown) << c.code;
+  });
 }
 
 TEST_F(MenuObjects, TheBuiltinSaveActionSaves) {
@@ -264,10 +260,7 @@ TEST_F(MenuObjects, WritingTextKeepsTheCheckMarkAndTheEnabledState) {
 }
 
 TEST_F(MenuObjects, UnsupportedWritesAndWrongTypesRaise) {
-  struct Case {
-    const char* code;
-    const char* shown;
-  } cases[] = {
+  snippets::expectShown(inHost, {
       {"window.menubar[1][1].onAction = function() end", "error: snippet:1: unsupported operation"},
       {"window.menubar[1].onAction = function() end", "error: snippet:1: unsupported operation"},
       {"window.menubar[1].checked = true", "error: snippet:1: unsupported operation"},
@@ -287,8 +280,7 @@ TEST_F(MenuObjects, UnsupportedWritesAndWrongTypesRaise) {
        "error: snippet:1: bad argument #3 to 'add' (function expected, got no value)"},
       {"window.menubar:addSubMenu('&Test'):add(function() end)",
        "error: snippet:1: bad argument #1 to 'add' (string expected, got function)"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(inHost(c.code), c.shown) << c.code;
+  });
   EXPECT_EQ(usedSlots(), 1) << "only the item made by the onAction case";
 }
 

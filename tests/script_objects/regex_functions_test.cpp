@@ -18,13 +18,8 @@ class RegexFunctions : public ::testing::Test {
   lua_State* L = nullptr;
 };
 
-struct Case {
-  const char* code;
-  const char* shown;
-};
-
-void expectAll(lua_State* L, std::initializer_list<Case> cases) {
-  for (const Case& c : cases) EXPECT_EQ(snippets::run(L, c.code), c.shown) << c.code;
+void expectAll(lua_State* L, std::initializer_list<snippets::Case> cases) {
+  snippets::expectShown([L](const std::string& code) { return snippets::run(L, code); }, cases);
 }
 
 TEST_F(RegexFunctions, FindReturnsTheMatchAndItsGroups) {
