@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
@@ -363,6 +364,21 @@ TEST_F(MenuObjects, ABackgroundScriptCanAddAnItemWithAShortcut) {
   EXPECT_EQ(commandText(20020), L"Counted\bCtrl+F6");
   pressKey(editor.editControl, VK_F6, MODIFIER_CTRL);
   EXPECT_EQ(inHost("return count"), "1");
+}
+
+TEST_F(MenuObjects, AddRaisesOnceEveryCommandIdIsTaken) {
+  std::vector<int> taken;
+  static const int stand_in = 0;
+  while (std::optional<int> slot = allocCommandSlot(&stand_in)) taken.push_back(*slot);
+  EXPECT_EQ(inHost(R"(
+    local m = window.menubar:addSubMenu("&Test")
+    local ok, message = pcall(m.add, m, "One too many", "Ctrl+F2", function() end)
+    return ok, message, #m)"),
+            R"(false, "no command id left for a menu item", 0)");
+  for (int slot : taken) releaseCommandSlot(CMD_SCRIPT_FIRST + slot);
+  EXPECT_EQ(commandSlot(MAX_COMMAND_SLOTS - 1)->anchorKey, reinterpret_cast<void*>(65535));
+  EXPECT_EQ(commandSlot(MAX_COMMAND_SLOTS), nullptr);
+  EXPECT_FALSE(findAcceleratorEntry(65535).has_value());
 }
 
 TEST_F(MenuObjects, TheMenuBarItselfIsNeverDeleted) {
