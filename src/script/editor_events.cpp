@@ -133,6 +133,12 @@ const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT] = {
     "onBeforeOpen", "onBeforeSave", "onUpDown",    "onEnter",
 };
 
+bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text) {
+  if (outcome.kind == FilterOutcome::CANCEL) return false;
+  if (outcome.kind == FilterOutcome::REPLACE) text = std::move(outcome.text);
+  return true;
+}
+
 void raiseAfterNew() {
   if (!scriptHost.events[EVENT_AFTER_NEW].isSet()) return;
   raise([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },

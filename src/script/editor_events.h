@@ -14,6 +14,11 @@ struct FilterOutcome {
   std::wstring text;  // the new text for REPLACE (may be empty)
 };
 
+// Applies an outcome to the text it was raised for: false for CANCEL (stop
+// silently), the new text for REPLACE, true otherwise. So the open and save
+// paths can write `if (!applyFilterOutcome(raiseBeforeSave(path, text.c_str()), text))`.
+bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text);
+
 // What onEnter asks for on the new line.
 struct EnterOutcome {
   enum Kind { NOTHING, INDENT, INSERT };

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "document/encoding_table.h"
+#include "document/line_endings.h"
 #include "document/text_conversion.h"
 
 namespace {
@@ -24,16 +26,5 @@ void reportScriptError(const char* text) {
 
 std::wstring scriptErrorWindowText(const char* text) {
   std::wstring wide = toWide(text ? text : NO_TEXT, 0, CP_ACP).value_or(std::wstring());
-  std::wstring result;
-  result.reserve(wide.size() + wide.size() / 16 + 2);
-  for (size_t i = 0; i < wide.size(); ++i) {
-    const wchar_t unit = wide[i];
-    if (unit == L'\r' || unit == L'\n') {
-      if (unit == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n') ++i;
-      result += L"\r\n";
-    } else {
-      result += unit;
-    }
-  }
-  return result;
+  return convertLineEndings(std::move(wide), LINE_ENDING_CRLF);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "document/encoding_table.h"
 #include "document/format_setters.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
@@ -67,8 +68,7 @@ void pushAnsi(lua_State* L, const wchar_t* text) {
 // A value the next save can write: a row of the Encoding menu, or a code
 // page the system converts both ways.
 bool isUsableEncoding(lua_Integer value) {
-  for (int row : ENCODING_VALUES)
-    if (value == row) return true;
+  if (encodingRowOf(static_cast<int>(value)) >= 0) return true;
   if (value <= 0 || value > 65535) return false;
   const UINT codePage = static_cast<UINT>(value);
   char bytes[8];
@@ -149,7 +149,8 @@ int windowNewIndex(lua_State* L) {
     }
     case Property::LINE_ENDING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
-      luaL_argcheck(L, value >= 0 && value <= 2, 3, "unsupported line ending");
+      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
+                    "unsupported line ending");
       setLineEnding(static_cast<int>(value));
       return 0;
     }

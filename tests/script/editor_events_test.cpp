@@ -90,6 +90,24 @@ TEST_F(EditorEventsTest, FilterEventsReadTheLastValueReturned) {
   }
 }
 
+TEST_F(EditorEventsTest, FilterOutcomeAppliesToTheText) {
+  const struct {
+    FilterOutcome outcome;
+    bool goOn;
+    const wchar_t* text;
+  } cases[] = {
+      {{FilterOutcome::KEEP, L""}, true, L"old"},
+      {{FilterOutcome::CANCEL, L""}, false, L"old"},
+      {{FilterOutcome::REPLACE, L"new"}, true, L"new"},
+      {{FilterOutcome::REPLACE, L""}, true, L""},
+  };
+  for (const auto& test : cases) {
+    std::wstring text = L"old";
+    EXPECT_EQ(applyFilterOutcome(test.outcome, text), test.goOn) << test.outcome.kind;
+    EXPECT_EQ(text, test.text) << test.outcome.kind;
+  }
+}
+
 TEST_F(EditorEventsTest, FilterHandlerSeesNameAndTextOnlyDuringTheCall) {
   ASSERT_EQ(runLua("window.onBeforeSave = function(name)\n"
                    "  seenName, seenText = name, window.contextString\n"
@@ -182,26 +200,26 @@ TEST_F(EditorEventsTest, UpDownReleaseInTheEditorGivesKeyAndModifiers) {
              " end"),
       std::nullopt);
   const struct {
-    WPARAM modifier;  // 0: none
+    int modifiers;
     WPARAM key;
     const char* expected;
   } cases[] = {
-      {VK_CONTROL, VK_DOWN, "false,false,true,false"},
-      {VK_SHIFT, VK_UP, "true,true,false,false"},
+      {MODIFIER_CTRL, VK_DOWN, "false,false,true,false"},
+      {MODIFIER_SHIFT, VK_UP, "true,true,false,false"},
       {0, VK_UP, "true,false,false,false"},
       {0, VK_DOWN, "false,false,false,false"},
   };
   for (const auto& test : cases) {
     ASSERT_EQ(runLua("seen = nil"), std::nullopt);
-    if (test.modifier) feedMessage(editor.editControl, WM_KEYDOWN, test.modifier);
-    feedMessage(editor.editControl, WM_KEYDOWN, test.key);
-    feedMessage(editor.editControl, WM_KEYUP, test.key);
-    if (test.modifier) feedMessage(editor.editControl, WM_KEYUP, test.modifier);
+    pressKey(editor.editControl, test.key, test.modifiers);
     EXPECT_EQ(luaValue("seen"), test.expected) << test.expected;
   }
   ASSERT_EQ(runLua("seen = nil"), std::nullopt);
-  feedMessage(editor.editControl, WM_KEYUP, VK_LEFT);
+  pressKey(editor.editControl, VK_LEFT);
   EXPECT_EQ(luaValue("seen"), "nil");
+  // With Alt held the arrows arrive as system keys, so only a raise shows the Alt bit.
+  raiseUpDown(MODIFIER_ALT | MODIFIER_SHIFT);
+  EXPECT_EQ(luaValue("seen"), "false,true,false,true");
 }
 
 TEST_F(EditorEventsTest, ClosingTheWindowRaisesBeforeCloseWithTheFileName) {
@@ -211,14 +229,14 @@ TEST_F(EditorEventsTest, ClosingTheWindowRaisesBeforeCloseWithTheFileName) {
                    "end"),
             std::nullopt);
   SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
-  pumpMessages();  // takes the quit message away again
+  EXPECT_TRUE(takeQuitMessage());
   EXPECT_EQ(luaValue("closes"), "1");
   EXPECT_EQ(luaValue("closeCount"), "1");
   EXPECT_EQ(luaValue("closeName"), "nil");  // untitled
 
   setDocumentPath(L"C:\\docs\\named.txt");
   SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
-  pumpMessages();
+  EXPECT_TRUE(takeQuitMessage());
   EXPECT_EQ(luaValue("closeName"), "C:\\docs\\named.txt");
 
   // Cancelling the save question cancels the close: no event.
@@ -228,7 +246,7 @@ TEST_F(EditorEventsTest, ClosingTheWindowRaisesBeforeCloseWithTheFileName) {
     SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
     EXPECT_TRUE(answer.finish());
   }
-  pumpMessages();
+  EXPECT_FALSE(takeQuitMessage());
   EXPECT_EQ(luaValue("closes"), "2");
 }
 

@@ -85,6 +85,36 @@ int makeTestObject(lua_State* L) {
   return 1;
 }
 
+// newObject with a kind that has no metatable.
+int makeUnkindObject(lua_State* L) {
+  newObject(L, nullptr, 4, "no such kind");
+  return 1;
+}
+
+int rawType(lua_State* L) {
+  lua_pushstring(L, luaL_typename(L, 1));
+  return 1;
+}
+
+// The menu record a menu object holds: isSubmenu, its parent menu (nil for
+// none) and its own menu handle.
+int menuRecord(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TUSERDATA);
+  struct Record {
+    int isSubmenu;
+    HMENU parentMenu;
+    UINT_PTR idOrSubmenu;
+  };
+  const Record* record = static_cast<const Record*>(lua_touserdata(L, 1));
+  lua_pushinteger(L, record->isSubmenu);
+  if (record->parentMenu)
+    lua_pushlightuserdata(L, record->parentMenu);
+  else
+    lua_pushnil(L);
+  lua_pushboolean(L, reinterpret_cast<HMENU>(record->idOrSubmenu) == GetMenu(editor.mainWindow));
+  return 3;
+}
+
 int objectHandle(lua_State* L) {
   luaL_checktype(L, 1, LUA_TUSERDATA);
   lua_pushlightuserdata(L, *static_cast<HWND*>(lua_touserdata(L, 1)));
@@ -110,6 +140,12 @@ int raiseNested(lua_State* L) {
   return 2;
 }
 
+// Closes the main window by a message sent from the calling thread.
+int sendClose(lua_State* L) {
+  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
+  return 0;
+}
+
 void registerTestNatives() {
   ScriptLockHold hold;
   lua_State* L = scriptHost.state;
@@ -123,6 +159,10 @@ void registerTestNatives() {
       {"handleOf", handleOf},
       {"raiseNested", raiseNested},
       {"signalStart", signalStart},
+      {"sendClose", sendClose},
+      {"makeUnkindObject", makeUnkindObject},
+      {"rawType", rawType},
+      {"menuRecord", menuRecord},
   };
   for (const luaL_Reg& native : natives) {
     lua_pushcfunction(L, native.func);
@@ -131,6 +171,28 @@ void registerTestNatives() {
 }
 
 }  // namespace
+
+HangWatchdog::HangWatchdog(DWORD timeoutMs)
+    : finished_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), timeoutMs_(timeoutMs) {
+  thread_ = CreateThread(nullptr, 0, watch, this, 0, nullptr);
+}
+
+DWORD WINAPI HangWatchdog::watch(void* self) {
+  const HangWatchdog* watchdog = static_cast<const HangWatchdog*>(self);
+  if (WaitForSingleObject(watchdog->finished_, watchdog->timeoutMs_) == WAIT_TIMEOUT) {
+    std::printf("hang: the test did not finish within %lu ms\r\n", watchdog->timeoutMs_);
+    std::fflush(stdout);
+    ExitProcess(3);
+  }
+  return 0;
+}
+
+HangWatchdog::~HangWatchdog() {
+  SetEvent(finished_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(finished_);
+}
 
 StdoutCapture::StdoutCapture() {
   char file[MAX_PATH] = {};

@@ -44,6 +44,22 @@ bool waitForStartSignal(DWORD timeoutMs = 5000);
 // How many times needle occurs in text.
 int countOf(const std::string& text, const std::string& needle);
 
+// Ends the test run (exit code 3) should the scope not be left in time: a
+// hang then fails the run instead of stalling it.
+class HangWatchdog {
+ public:
+  explicit HangWatchdog(DWORD timeoutMs = 60000);
+  ~HangWatchdog();
+  HangWatchdog(const HangWatchdog&) = delete;
+  HangWatchdog& operator=(const HangWatchdog&) = delete;
+
+ private:
+  static DWORD WINAPI watch(void* self);
+  HANDLE finished_;
+  HANDLE thread_;
+  DWORD timeoutMs_;
+};
+
 // Starts the editor once (capturing its start-up output), registers the test
 // natives, and before each test clears the event handlers and the document.
 class ScriptTest : public ::testing::Test {

@@ -29,15 +29,6 @@ int anchorCount() {
   return count;
 }
 
-DWORD WINAPI endRunIfNotFinished(void* finished) {
-  if (WaitForSingleObject(finished, 60000) == WAIT_TIMEOUT) {
-    std::printf("hang: the UI thread and a background run wait for each other\r\n");
-    std::fflush(stdout);
-    ExitProcess(3);
-  }
-  return 0;
-}
-
 }  // namespace
 
 using ScriptHostTest = ScriptTest;
@@ -182,9 +173,7 @@ TEST_F(ScriptHostTest, BackgroundErrorIsReportedAndTheFunctionReleased) {
 // A background run holds the lock and keeps asking the UI thread for work
 // while the UI thread waits for the lock in event raisers: neither may hang.
 TEST_F(ScriptHostTest, UiThreadWaitingForTheLockServesABackgroundRun) {
-  // Should the editor hang after all, end the test run instead of waiting for ever.
-  HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE watchdog = CreateThread(nullptr, 0, endRunIfNotFinished, finished, 0, nullptr);
+  HangWatchdog watchdog;
 
   ASSERT_EQ(runLua("events, done = 0, false\n"
                    "window.onUpDown = function() events = events + 1 end\n"
@@ -199,11 +188,25 @@ TEST_F(ScriptHostTest, UiThreadWaitingForTheLockServesABackgroundRun) {
   EXPECT_TRUE(waitUntil([] { return luaValue("done") == "true"; }, 20000));
   EXPECT_EQ(luaValue("events"), "50");
   EXPECT_EQ(luaValue("served >= 200"), "true");
+}
 
-  SetEvent(finished);
-  WaitForSingleObject(watchdog, INFINITE);
-  CloseHandle(watchdog);
-  CloseHandle(finished);
+// The UI thread serves a message from the thread that holds the lock, and
+// that message raises an event: waiting could never end, so it is skipped.
+TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
+  HangWatchdog watchdog;
+  ASSERT_EQ(runLua("closes, done = 0, false\n"
+                   "window.onBeforeClose = function() closes = closes + 1 end\n"
+                   "executeInBackground(function() signalStart(); sendClose(); done = true end)\n"),
+            std::nullopt);
+  ASSERT_TRUE(waitForStartSignal());
+  // The lock wait serves the close; pumping here would take its quit message away.
+  EXPECT_EQ(luaValue("done"), "true");
+  EXPECT_TRUE(takeQuitMessage());  // the window still closed
+  EXPECT_EQ(luaValue("closes"), "0");
+
+  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);  // the UI thread's own close raises it
+  EXPECT_TRUE(takeQuitMessage());
+  EXPECT_EQ(luaValue("closes"), "1");
 }
 
 TEST_F(ScriptHostTest, RunCommandHandlerCallsTheKeptFunctionOnlyWhileItIsSet) {
@@ -312,6 +315,11 @@ TEST_F(ScriptHostTest, RegisterClassMakesANamedSelfIndexedGlobalMetatable) {
   // Registering again finds the same table.
   EXPECT_EQ(runLua("first = testkind; makeTestObject()"), std::nullopt);
   EXPECT_EQ(luaValue("first == testkind"), "true");
+}
+
+TEST_F(ScriptHostTest, NewObjectWithoutRegisteredKindHasNoMetatable) {
+  EXPECT_EQ(luaValue("getmetatable(makeUnkindObject())"), "nil");
+  EXPECT_EQ(luaValue("type(makeUnkindObject())"), "userdata");
 }
 
 TEST_F(ScriptHostTest, CheckBooleanAcceptsOnlyBooleans) {
