@@ -24,7 +24,7 @@ struct RegexMatch {
   // pcre_exec's result: the number of pairs set, 0 when the vector was too
   // small for every group, negative for no match (also when a limit was hit).
   int result = -1;
-  int vector[MATCH_VECTOR_SIZE] = {};
+  int vector[MATCH_VECTOR_SIZE];  // read only when found()
 
   bool found() const { return result >= 0; }
   int start() const { return vector[0]; }
