@@ -18,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "settings/recent_files.h"
 #include "script/editor_events.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void onCommand(WPARAM wParam) {
   runCommand(id);
   if (id >= CMD_ENCODING_FIRST && id <= CMD_ENCODING_LAST)
     setEncoding(encodingTable[id - CMD_ENCODING_FIRST].value);
+  else if (id >= CMD_SCRIPT_FIRST)
+    runCustomCommand(id);
 }
 
 void openWithDialog(int mode) {

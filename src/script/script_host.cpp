@@ -7,6 +7,9 @@
 #include "script/script_error_report.h"
 #include "script/script_lock.h"
 #include "script/window_object.h"
+#include "script_objects/directory_functions.h"
+#include "script_objects/menu_objects.h"
+#include "script_objects/regex_functions.h"
 
 ScriptHost scriptHost;
 
@@ -34,9 +37,12 @@ void registerScriptNames(lua_State* L) {
   // beep, playSound, setClipboardText, getClipboardText: with the dialog functions.
   setGlobalFunction(L, "type", luaType);
   // string.preg_find, string.preg_replace: the script regular expressions.
+  registerRegexFunctions(L);
   // The edithandle, menuhandle and choicehandle kinds: the script objects.
+  registerMenuHandles(L);
   registerWindowObject(L);
   // DIR*, io.opendir, io.files, isfile, isdir: directory iteration.
+  registerDirectoryFunctions(L);
 }
 
 }  // namespace
