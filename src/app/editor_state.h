@@ -20,6 +20,7 @@ enum PrivateMessage : WPARAM {
   UM_CALL = 1,
   UM_GOTO_LINE = 1105,
   UM_REPLACE_ALL = 1107,
+  UM_OPEN_REQUEST = 1179,  // lParam: a std::wstring* path, owned by the receiver
   UM_EDIT_KEY = 10001,
 };
 

@@ -5,14 +5,23 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
+#include "document/encoding_table.h"
+#include "document/fatal_error.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/go_to_line.h"
 #include "editing/indentation_keys.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/search_commands.h"
 #include "search/search_dialog.h"
+#include "settings/recent_files.h"
+#include "script/editor_events.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 
@@ -49,10 +58,12 @@ void newDocument() {
   SetWindowTextW(editor.editControl, L"");
   setDocumentPath(nullptr);
   updateStatusLine();
+  raiseAfterNew();
 }
 
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
+  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -61,7 +72,16 @@ void onCommand(WPARAM wParam) {
     followEditChange();
     return;
   }
-  runCommand(LOWORD(wParam));
+  const int id = LOWORD(wParam);
+  runCommand(id);
+  if (id >= CMD_ENCODING_FIRST && id <= CMD_ENCODING_LAST)
+    setEncoding(encodingTable[id - CMD_ENCODING_FIRST].value);
+  else if (id >= CMD_SCRIPT_FIRST)
+    runCustomCommand(id);
+}
+
+void openWithDialog(int mode) {
+  if (confirmSaveChanges()) showOpenDialog(mode);
 }
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
@@ -80,6 +100,9 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
     }
     case UM_REPLACE_ALL: replaceAllRequest(); break;
     case UM_EDIT_KEY: handleEditKey(lParam); break;
+    case UM_OPEN_REQUEST:
+      openRequestedDocument(lParam);
+      break;
   }
 }
 
@@ -100,17 +123,25 @@ bool confirmSaveChanges() {
   int answer = MessageBoxW(editor.mainWindow, L"Do you want to save changes before closing ?",
                            L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
+  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;
 }
 
 void runCommand(int id) {
+  if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) return openRecentFile(id - CMD_RECENT_FIRST);
   switch (id) {
     case CMD_NEW: newDocument(); break;
+    case CMD_OPEN: openWithDialog(0); break;
+    case CMD_OPEN_SELECTED_ENCODING: openWithDialog(OPEN_SELECTED_ENCODING); break;
+    case CMD_SAVE: saveCurrentDocument(); break;
+    case CMD_SAVE_AS: saveDocumentAs(); break;
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
+    case CMD_OPEN_NEW_INSTANCE: showOpenDialog(OPEN_NEW_INSTANCE); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
     case CMD_FIND: showSearchDialog(SEARCH_MODE_FIND); break;
     case CMD_REPLACE: showSearchDialog(SEARCH_MODE_REPLACE); break;
     case CMD_FIND_NEXT: findNext(); break;
@@ -120,14 +151,22 @@ void runCommand(int id) {
     case CMD_SWITCH_CURSOR: switchCursor(); break;
     case CMD_JOIN_CURSORS: joinCursors(); break;
     case CMD_SELECT_TO_SECOND_CURSOR: selectToSecondCursor(); break;
+    case CMD_LINE_ENDING_CRLF:
+    case CMD_LINE_ENDING_LF:
+    case CMD_LINE_ENDING_CR: setLineEnding(id - CMD_LINE_ENDING_CRLF); break;
+    case CMD_RELOAD: reloadDocument(OPEN_KEEP_SELECTION); break;
+    case CMD_RELOAD_SELECTED_ENCODING: reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
     case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;
     case CMD_SMART_HOME: toggleOption(id, OPTION_SMART_HOME); break;
     case CMD_SHOW_STATUS_BAR: toggleStatusBar(); break;
+    case CMD_INDENT_TABS: setIndentation(0); break;
+    case CMD_INDENT_SPACES: setIndentation(editor.defaultTabSpaces > 0 ? editor.defaultTabSpaces : 4); break;
     case CMD_ABOUT:
       MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
       break;
+    case CMD_FATAL_ERROR: handleFatalError(0);
   }
 }
 
@@ -148,7 +187,8 @@ std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
   if (!path) return 0;
   if (data->dwData == CD_IS_OPEN)
     return editor.currentPath && compareWide(editor.currentPath->c_str(), path->c_str()) == 0;
-  return std::nullopt;
+  acceptOpenRequest(*path);
+  return 1;
 }
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +197,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       layoutChildren();
       return 1;
     case WM_ACTIVATE:
+      if (wParam != 0 && editor.option(OPTION_AUTO_RELOAD)) checkExternalChange();
       break;
     case WM_SETFOCUS:
       focusEdit();

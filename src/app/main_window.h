@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+constexpr wchar_t MAIN_WINDOW_CLASS[] = L"WeloWnd10";
+
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Carries out one menu or accelerator command.
 void runCommand(int id);
@@ -20,6 +22,7 @@ std::optional<std::wstring> copyDataPath(const COPYDATASTRUCT* data);
 // The reply to a request, or no value when the request is not ours.
 std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data);
 
-// Asks to save a modified document. False when the user cancelled.
+// Asks to save a modified document. False when the user cancelled, or chose
+// to save and the file was not written.
 bool confirmSaveChanges();
 HMENU formatMenu();

@@ -6,13 +6,18 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "document/fatal_error.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
+#include "settings/configuration.h"
+#include "settings/recent_files.h"
+#include "script/script_host.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
-
-constexpr wchar_t WINDOW_CLASS[] = L"WeloWnd10";
 
 bool registerMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
@@ -25,7 +30,7 @@ bool registerMainWindowClass(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR);
   windowClass.lpszMenuName = L"menu";
-  windowClass.lpszClassName = WINDOW_CLASS;
+  windowClass.lpszClassName = MAIN_WINDOW_CLASS;
   return RegisterClassExW(&windowClass) != 0;
 }
 
@@ -57,6 +62,7 @@ void openCommandLineFile(const char* commandLine) {
   if (name.empty()) return;
   std::optional<std::wstring> path = toWide(name.c_str(), static_cast<int>(name.size()), CP_ACP);
   if (!path) return;
+  openDocument(path->c_str(), OPEN_ASK_INSTANCES | OPEN_QUIET);
   setDocumentPath(path->c_str());
 }
 
@@ -73,12 +79,14 @@ HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
 
 int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
+  installFatalErrorHandlers();
+  initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
     MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
     return 1;
   }
-  editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, WINDOW_CLASS, L"",
+  editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",
                                       WS_VISIBLE | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   RECT client;
@@ -86,12 +94,18 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   createStatusLine(client.right, client.bottom);
 
   editor.configPath = configurationPath();
+  readConfiguration(editor.configPath.c_str());
   editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
   editor.editControl = createEditControl(client.right, client.bottom);
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
   SetFocus(editor.editControl);
+  setEncoding(editor.currentEncoding);
+  setLineEnding(editor.currentLineEnding);
+  setIndentation(editor.tabSpaces);
   setDocumentPath(nullptr);
+  updateRecentFiles(nullptr);
+  startScriptHost();
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
@@ -102,6 +116,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
 }
 
 void shutdownEditor() {
+  writeConfiguration(editor.configPath.c_str());
   DeleteObject(editor.editorFont);
   editor.editorFont = nullptr;
 }

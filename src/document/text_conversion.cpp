@@ -40,3 +40,10 @@ int compareWide(const wchar_t* a, const wchar_t* b) {
   return static_cast<int>(static_cast<unsigned short>(a[i])) -
          static_cast<int>(static_cast<unsigned short>(b[i]));
 }
+
+void swapByteOrder(wchar_t* units, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const auto unit = static_cast<unsigned short>(units[i]);
+    units[i] = static_cast<wchar_t>((unit >> 8) | (unit << 8));
+  }
+}

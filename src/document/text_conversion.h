@@ -13,3 +13,5 @@ std::optional<std::string> fromWide(const wchar_t* text, int length, unsigned co
 // 0 when equal, else the difference of the first differing units (unsigned),
 // or of the lengths when one is a prefix of the other.
 int compareWide(const wchar_t* a, const wchar_t* b);
+// Exchanges the two bytes of each of the count code units, in place.
+void swapByteOrder(wchar_t* units, size_t count);

@@ -7,6 +7,7 @@
 #include "app/editor_state.h"
 #include "editing/locked_document_text.h"
 #include "editing/undo_history.h"
+#include "script/editor_events.h"
 #include "search/search_commands.h"
 
 namespace {
@@ -54,10 +55,14 @@ std::pair<int, int> selection() {
 
 void forgetCaretPosition() { editor.cachedCaretLine = editor.cachedCaretColumn = -1; }
 
-// The script event onEnter, with the line as it was before the break and its
-// 0-based index. Its answer is an indentation change (typeIndent) or a text
-// (insertAtCaret); without a script host there is no answer.
-void raiseEnterEvent(const Line& line) { (void)line; }
+// The script event onEnter, with the line as it was before the break; its
+// answer lands after the indentation just typed.
+void raiseEnterEvent(const Line& line) {
+  const EnterOutcome outcome =
+      raiseEnter(line.text.c_str(), static_cast<int>(line.text.size()), line.index);
+  if (outcome.kind == EnterOutcome::INDENT) typeIndent(outcome.levels);
+  if (outcome.kind == EnterOutcome::INSERT) insertAtCaret(outcome.text);
+}
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 void handleEditKey(LPARAM key);
 // Smart Home: the caret to the first character of its line that is not a blank or tab.
 void moveToIndentStart();
-// Enter with follow indentation: a new undo step, the line break, then the
-// old line's leading blanks and tabs again.
+// Enter with follow indentation: a new undo step, the line break, the old
+// line's leading blanks and tabs again, then what the script's onEnter asks.
 void breakLineWithIndent();
 // Tab and Shift+Tab: one level more or less on every line of a selection,
 // or typed at the caret.

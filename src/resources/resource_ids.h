@@ -45,6 +45,10 @@
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
 
+// The Go to line dialog.
+#define IDC_GOLINE_LABEL 1001
+#define IDC_GOLINE_NUMBER 1002
+
 // The search dialog SR.
 #define IDC_SEARCH_TEXT 1001
 #define IDC_REPLACE_TEXT 1002

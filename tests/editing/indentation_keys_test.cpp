@@ -2,11 +2,14 @@
 // user's keys arrive: through the message loop, which posts them to the editor.
 #include <gtest/gtest.h>
 
-#include <cwchar>
-
 #include "app/editor_state.h"
+#include "document/format_setters.h"
 #include "editing/undo_history.h"
+#include "lauxlib.h"
+#include "lua.h"
 #include "resources/resource_ids.h"
+#include "script/script_host.h"
+#include "script/script_lock.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -42,6 +45,25 @@ void press(WPARAM key, int modifiers = 0) {
   pumpMessages();
 }
 
+// Runs a chunk in the editor's script host; its error text, or an empty one.
+std::string runScript(const std::string& code) {
+  ScriptLockHold hold;
+  lua_State* L = scriptHost.state;
+  std::string error;
+  if (luaL_dostring(L, code.c_str()) != 0) error = lua_tostring(L, -1);
+  lua_settop(L, 0);
+  return error;
+}
+
+std::string scriptGlobal(const char* name) {
+  ScriptLockHold hold;
+  lua_State* L = scriptHost.state;
+  lua_getglobal(L, name);
+  std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(not a string)";
+  lua_settop(L, 0);
+  return value;
+}
+
 class IndentationKeys : public testing::Test {
  protected:
   void SetUp() override {
@@ -49,17 +71,12 @@ class IndentationKeys : public testing::Test {
     resetUndoHistory();
     savedOptions = editor.options;
     editor.options |= OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION;
-    useIndentation(0);
+    setIndentation(0);
   }
   void TearDown() override {
+    runScript("window.onEnter = nil");
     editor.options = savedOptions;
-    useIndentation(0);
-  }
-  // As the indentation setter leaves them: a level is a tab, or that many blanks.
-  static void useIndentation(int spaces) {
-    editor.tabSpaces = spaces;
-    std::wstring pattern = L"^" + (spaces > 0 ? std::wstring(spaces, L' ') : std::wstring(L"\t"));
-    wcscpy(editor.indentPattern, pattern.c_str());
+    setIndentation(0);
   }
   static void select(int start, int end) {
     SendMessageW(editor.editControl, EM_SETSEL, start, end);
@@ -80,6 +97,38 @@ TEST_F(IndentationKeys, EnterCopiesTheWholeLeadingRunOfBlanksAndTabs) {
   setEditText(L" \tabc", 3, 4);  // a selection is replaced by the break
   press(VK_RETURN);
   EXPECT_EQ(editText(), L" \ta\r\n \tc");
+}
+
+TEST_F(IndentationKeys, EnterHandsTheOldLineToOnEnterAndAppliesItsAnswer) {
+  struct Case {
+    int spaces;
+    const char* answer;
+    const wchar_t* text;
+    int caret;
+    const wchar_t* expected;
+  } cases[] = {
+      {4, "2", L"  x", 3, L"  x\r\n          "},   // eight blanks after the copied two
+      {4, "-1", L"\tabcdef", 7, L"\tabcd"},        // four Backspaces, line break included
+      {0, "-1", L"\tabcdef", 7, L"\tabcdef\r\n"},  // one Backspace in tab mode
+      {0, "'-- note'", L"\tx", 2, L"\tx\r\n\t-- note"},
+      {0, "nil", L"\tx", 2, L"\tx\r\n\t"},
+  };
+  for (const Case& c : cases) {
+    setIndentation(c.spaces);
+    ASSERT_EQ(runScript(std::string("window.onEnter = function() return ") + c.answer + " end"), "");
+    setEditText(c.text, c.caret, c.caret);
+    press(VK_RETURN);
+    EXPECT_EQ(editText(), c.expected) << c.answer;
+  }
+
+  // An empty line still raises the event, with its 1-based number.
+  ASSERT_EQ(runScript("window.onEnter = function(line, number) seen = (line or '') .. '|' .. number end"), "");
+  setEditText(L"ab\r\n\r\ncd", 4, 4);
+  press(VK_RETURN);
+  EXPECT_EQ(scriptGlobal("seen"), "|2");
+  setEditText(L"ab\r\n  cd", 6, 6);
+  press(VK_RETURN);
+  EXPECT_EQ(scriptGlobal("seen"), "  cd|2");  // the whole line, also after the caret
 }
 
 TEST_F(IndentationKeys, EnterStartsANewUndoStep) {
@@ -128,7 +177,7 @@ TEST_F(IndentationKeys, HomeWithAModifierIsLeftToTheControl) {
 }
 
 TEST_F(IndentationKeys, TabAndShiftTabOnASelectionAddAndRemoveOneLevelPerLine) {
-  useIndentation(4);
+  setIndentation(4);
   setEditText(L"a\r\n    b\r\nc", 0, 11);  // three lines, the second already indented
   press(VK_TAB);
   EXPECT_EQ(editText(), L"    a\r\n        b\r\n    c");
@@ -151,7 +200,7 @@ TEST_F(IndentationKeys, TabOnASelectionStartsAtTheSelectionNotAtItsLine) {
 }
 
 TEST_F(IndentationKeys, TabWithoutASelectionTypesOneLevelAndShiftTabErasesOne) {
-  useIndentation(4);
+  setIndentation(4);
   setEditText(L"ab", 1, 1);
   press(VK_TAB);
   EXPECT_EQ(editText(), L"a    b");
@@ -159,7 +208,7 @@ TEST_F(IndentationKeys, TabWithoutASelectionTypesOneLevelAndShiftTabErasesOne) {
   press(VK_TAB, MODIFIER_SHIFT);  // four Backspaces, whatever they erase
   EXPECT_EQ(editText(), L"ab");
 
-  useIndentation(0);
+  setIndentation(0);
   setEditText(L"ab", 1, 1);
   press(VK_TAB);
   EXPECT_EQ(editText(), L"a\tb");

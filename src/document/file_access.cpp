@@ -1,0 +1,148 @@
+#include "document/file_access.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr size_t FIRST_CAPACITY = 4096;
+constexpr DWORD MAX_CHUNK = 1u << 30;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+FileHandle openFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
+  HANDLE handle = CreateFileW(path, access, share, nullptr, disposition, 0, nullptr);
+  return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+std::uint64_t asNumber(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+std::uint64_t secondsSince1970(const FILETIME& time) {
+  static const std::uint64_t epoch = [] {
+    SYSTEMTIME start = {};
+    start.wYear = 1970;
+    start.wMonth = 1;
+    start.wDay = 1;
+    FILETIME converted = {};
+    SystemTimeToFileTime(&start, &converted);
+    return asNumber(converted);
+  }();
+  return (asNumber(time) - epoch) / 10000000u;
+}
+
+// The size the file has now, as a first guess of what reading will bring.
+std::uint64_t currentSize(HANDLE file) {
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) return 0;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// The folder part of a path, with its separator; "." for a bare name.
+std::wstring folderOf(const wchar_t* path) {
+  std::wstring text(path);
+  const size_t separator = text.find_last_of(L"\\/:");
+  if (separator == std::wstring::npos) return L".";
+  return text.substr(0, separator + 1);
+}
+
+std::optional<std::wstring> makeFileBeside(const wchar_t* path) {
+  wchar_t name[MAX_PATH] = {};
+  if (!GetTempFileNameW(folderOf(path).c_str(), L"wel", 0, name)) return std::nullopt;
+  return std::wstring(name);
+}
+
+bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+FileBytes readWholeFile(const wchar_t* path, size_t maxBytes) {
+  FileBytes file;
+  FileHandle handle = openFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (!handle) return file;
+  const std::uint64_t expected = currentSize(handle.get());
+  if (expected > maxBytes) {
+    file.status = ReadStatus::tooLarge;
+    return file;
+  }
+  size_t capacity = std::max<size_t>(FIRST_CAPACITY, static_cast<size_t>(expected) + 64);
+  file.buffer.resize(capacity);
+  while (true) {
+    const DWORD room = static_cast<DWORD>(std::min<size_t>(capacity - file.size, MAX_CHUNK));
+    DWORD read = 0;
+    if (!ReadFile(handle.get(), file.buffer.data() + file.size, room, &read, nullptr) || read == 0) break;
+    file.size += read;
+    if (file.size > maxBytes) {
+      file.buffer.clear();
+      file.status = ReadStatus::tooLarge;
+      return file;
+    }
+    if (file.size + 32 >= capacity) {
+      capacity = capacity * 3 / 2 + 1;
+      file.buffer.resize(capacity);
+    }
+  }
+  file.buffer.resize(file.size + READ_PADDING);
+  std::fill(file.buffer.begin() + file.size, file.buffer.end(), '\0');
+  file.status = ReadStatus::ok;
+  return file;
+}
+
+bool writeWholeFile(const wchar_t* path, const void* bytes, size_t count) {
+  FileHandle handle = openFile(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+  if (!handle) return false;
+  const char* next = static_cast<const char*>(bytes);
+  size_t left = count;
+  while (left > 0) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, MAX_CHUNK));
+    if (!WriteFile(handle.get(), next, chunk, &written, nullptr) || written == 0) break;
+    next += written;
+    left -= written;
+  }
+  return CloseHandle(handle.release()) && left == 0;
+}
+
+bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t* target)>& write) {
+  const DWORD attributes = GetFileAttributesW(path);
+  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+  if (existed && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  std::optional<std::wstring> fresh = makeFileBeside(path);
+  if (!fresh) return write(path);
+  if (!write(fresh->c_str())) {
+    DeleteFileW(fresh->c_str());
+    return false;
+  }
+  // Replacing keeps the file's attributes; a plain move serves a new file.
+  if (existed && ReplaceFileW(path, fresh->c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                              nullptr))
+    return true;
+  if (existed && exists(path)) {
+    DeleteFileW(fresh->c_str());
+    return false;
+  }
+  // The old file is gone (or there was none): the new content must take its
+  // name, and where even that fails it stays in the new file rather than be lost.
+  return MoveFileExW(fresh->c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::uint64_t fileWriteTime(const wchar_t* path) {
+  FileHandle handle = openFile(path, GENERIC_READ, 0, OPEN_EXISTING);
+  if (!handle) return 0;
+  FILETIME written = {};
+  if (!GetFileTime(handle.get(), nullptr, nullptr, &written)) return 0;
+  return secondsSince1970(written);
+}
+
+std::uint64_t unixTimeNow() {
+  FILETIME now = {};
+  GetSystemTimeAsFileTime(&now);
+  return secondsSince1970(now);
+}

@@ -1,0 +1,39 @@
+// Reading and writing whole files, and their last-write times.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Zero bytes kept after the data of a file read whole, so byte-wise readers
+// looking a few bytes ahead stay inside the block.
+constexpr size_t READ_PADDING = 8;
+
+enum class ReadStatus { ok, failed, tooLarge };
+
+struct FileBytes {
+  ReadStatus status = ReadStatus::failed;
+  std::string buffer;  // the data, then READ_PADDING zero bytes
+  size_t size = 0;     // bytes of data
+  const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(buffer.data()); }
+};
+
+// The whole file. A read error in the middle keeps what was read. A file of
+// more than maxBytes is not read at all (tooLarge).
+FileBytes readWholeFile(const wchar_t* path, size_t maxBytes = SIZE_MAX);
+
+// Creates or truncates the file and writes the bytes. True when every byte
+// was written.
+bool writeWholeFile(const wchar_t* path, const void* bytes, size_t count);
+
+// Gives the file new content without risking the old: write() fills a new
+// file beside it, which then takes the file's place, so a write that fails
+// part-way leaves the old content intact. Only where no file can be added to
+// the folder does write() get the path itself. A read-only file is refused.
+bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t* target)>& write);
+
+// Whole seconds since 1970-01-01 UTC of the file's last write; 0 when the file
+// cannot be opened exclusively or its time cannot be read.
+std::uint64_t fileWriteTime(const wchar_t* path);
+// The current time in whole seconds since 1970-01-01 UTC.
+std::uint64_t unixTimeNow();

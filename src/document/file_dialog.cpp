@@ -1,0 +1,29 @@
+#include "document/file_dialog.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include "app/editor_state.h"
+
+namespace {
+constexpr int NAME_UNITS = 512;
+}
+
+std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wchar_t* title,
+                                           bool forOpening) {
+  wchar_t name[NAME_UNITS] = {};
+  if (initialName) lstrcpynW(name, initialName, NAME_UNITS);
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+  dialog.hwndOwner = editor.mainWindow;
+  dialog.lpstrFilter = L"All files\0*.*\0";
+  dialog.nFilterIndex = 0;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = NAME_UNITS - 1;
+  dialog.lpstrTitle = title;
+  dialog.Flags = forOpening ? OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
+                            : OFN_EXPLORER | OFN_OVERWRITEPROMPT;
+  const BOOL chosen = forOpening ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+  if (!chosen) return std::nullopt;
+  return std::wstring(name);
+}

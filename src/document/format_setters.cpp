@@ -1,0 +1,63 @@
+#include "document/format_setters.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "document/encoding_table.h"
+#include "editing/edit_control.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int ENCODING_POPUP = 0, LINE_ENDING_POPUP = 1, INDENTATION_POPUP = 2;
+constexpr int LINE_ENDING_ITEMS = 3, INDENTATION_ITEMS = 2;
+
+// The radio mark on one item of a popup; a position outside it marks none.
+void markRadioItem(int popupPosition, int itemCount, int position) {
+  HMENU popup = GetSubMenu(formatMenu(), popupPosition);
+  if (position >= 0 && position < itemCount) {
+    CheckMenuRadioItem(popup, 0, itemCount - 1, position, MF_BYPOSITION);
+    return;
+  }
+  for (int item = 0; item < itemCount; ++item)
+    CheckMenuItem(popup, item, MF_BYPOSITION | MF_UNCHECKED);
+}
+
+}  // namespace
+
+void setEncoding(int value) {
+  editor.currentEncoding = value;
+  markRadioItem(ENCODING_POPUP, ENCODING_ROWS, encodingRowOf(value));
+}
+
+void setLineEnding(int value) {
+  editor.currentLineEnding = value;
+  markRadioItem(LINE_ENDING_POPUP, LINE_ENDING_ITEMS, value);
+}
+
+void setIndentation(int wanted) {
+  editor.tabSpaces = std::clamp(wanted, 0, INDENT_UNITS);
+  applyTabStops(editor.editControl);
+
+  const std::wstring level = editor.tabSpaces == 0 ? L"\t" : std::wstring(editor.tabSpaces, L' ');
+  std::wstring pattern = L"^" + level;
+  pattern.copy(editor.indentPattern, pattern.size());
+  editor.indentPattern[pattern.size()] = L'\0';
+
+  wchar_t text[32];
+  if (editor.tabSpaces > 0)
+    wsprintfW(text, L"%d &spaces", editor.tabSpaces);
+  else
+    lstrcpyW(text, L"&Spaces");
+  HMENU popup = GetSubMenu(formatMenu(), INDENTATION_POPUP);
+  MENUITEMINFOW item = {};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = text;
+  SetMenuItemInfoW(popup, CMD_INDENT_SPACES, FALSE, &item);
+  markRadioItem(INDENTATION_POPUP, INDENTATION_ITEMS, editor.tabSpaces > 0 ? 1 : 0);
+}

@@ -1,0 +1,165 @@
+#include "document/open_document.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "app/status_line.h"
+#include "document/document_codec.h"
+#include "document/file_access.h"
+#include "document/file_dialog.h"
+#include "document/format_setters.h"
+#include "document/other_instances.h"
+#include "editing/edit_control.h"
+#include "editing/undo_history.h"
+#include "settings/recent_files.h"
+#include "script/editor_events.h"
+
+namespace {
+
+bool isModified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+
+void showError(const wchar_t* text) {
+  MessageBoxW(editor.mainWindow, text, L"Error", MB_ICONERROR);
+}
+
+// False when the text cannot become the document. The two refusals are
+// always told, quiet or not: the file is there, it just cannot be edited.
+bool acceptDecoded(DecodeStatus status, int mode) {
+  switch (status) {
+    case DecodeStatus::ok: return true;
+    case DecodeStatus::unconvertible:
+      if (!(mode & OPEN_QUIET)) showError(L"Unable to open the file");
+      return false;
+    case DecodeStatus::containsNul:
+      showError(L"Unable to open the file: it contains NUL characters, which the editor cannot show.");
+      return false;
+    case DecodeStatus::tooLarge:
+      showError(L"Unable to open the file: it is too large for the editor.");
+      return false;
+  }
+  return false;
+}
+
+DecodedDocument failedLoad(DecodeStatus status) {
+  DecodedDocument document;
+  document.status = status;
+  return document;
+}
+
+DecodedDocument loadFile(const wchar_t* path, int mode) {
+  FileBytes file = readWholeFile(path, MAX_DOCUMENT_BYTES);
+  if (file.status == ReadStatus::tooLarge) return failedLoad(DecodeStatus::tooLarge);
+  if (file.status != ReadStatus::ok) return failedLoad(DecodeStatus::unconvertible);
+  std::optional<int> encoding;
+  if (mode & OPEN_SELECTED_ENCODING) encoding = editor.currentEncoding;
+  return decodeDocument(file.bytes(), file.size, encoding, EDIT_TEXT_LIMIT);
+}
+
+// Scripts' onBeforeClose for the document being replaced.
+void announceClosing(const std::wstring& path) { raiseBeforeClose(path.c_str()); }
+// Scripts' onBeforeOpen: it may replace the text or refuse the open (false).
+bool filterIncomingText(const std::wstring& path, std::wstring& text) {
+  return applyFilterOutcome(raiseBeforeOpen(path.c_str(), text.c_str()), text);
+}
+// Scripts' onAfterOpen.
+void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
+
+void showText(const std::wstring& text, bool keepSelection) {
+  HWND edit = editor.editControl;
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+  if (!keepSelection) start = end = 0;
+  SendMessageW(edit, EM_SETSEL, start, end);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// Clears the auto-reload bit while it lives, so the activations that a
+// message box causes do not run the check again from inside it.
+struct AutoReloadPause {
+  AutoReloadPause() { editor.options &= ~OPTION_AUTO_RELOAD; }
+  ~AutoReloadPause() { editor.options |= OPTION_AUTO_RELOAD; }
+};
+
+}  // namespace
+
+bool openDocument(const wchar_t* path, int mode) {
+  // A copy: the path may be currentPath or a recent entry, both replaced below.
+  const std::wstring file(path);
+  if (mode & OPEN_NEW_INSTANCE) {
+    startNewInstance(file.c_str());
+    return false;
+  }
+  if (mode & OPEN_ASK_INSTANCES) leaveToInstanceThatHas(file.c_str());
+
+  DecodedDocument document = loadFile(file.c_str(), mode);
+  if (!acceptDecoded(document.status, mode)) return false;
+  if (editor.currentPath) announceClosing(*editor.currentPath);
+  if (!filterIncomingText(file, document.text)) return false;
+
+  showText(document.text, (mode & OPEN_KEEP_SELECTION) != 0);
+  setEncoding(document.encoding);
+  setLineEnding(document.lineEnding);
+  // Undo must not bring another file's text back under this file's name.
+  resetUndoHistory();
+  setDocumentPath(file.c_str());
+  updateRecentFiles(file.c_str());
+  updateStatusLine();
+  editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  announceOpened(file);
+  return true;
+}
+
+void showOpenDialog(int mode) {
+  std::optional<std::wstring> name = chooseFileName(nullptr, L"Open", true);
+  if (name) openDocument(name->c_str(), mode);
+  SetFocus(editor.editControl);
+}
+
+void openAfterSaveQuestion(const wchar_t* path, int mode) {
+  const std::wstring file(path);
+  if (confirmSaveChanges()) openDocument(file.c_str(), mode);
+}
+
+void reloadDocument(int mode) {
+  if (!editor.currentPath) return;
+  if (isModified() &&
+      MessageBoxW(editor.mainWindow,
+                  L"Are you sure to reload current file ?\r\nYou are going to lose all modifications "
+                  L"made after its last save.",
+                  L"Question", MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
+  openDocument(editor.currentPath->c_str(), mode);
+}
+
+void checkExternalChange() {
+  if (!editor.currentPath) return;
+  const auto written = static_cast<std::uint32_t>(fileWriteTime(editor.currentPath->c_str()));
+  if (written <= editor.lastLoadTime) return;
+  AutoReloadPause pause;
+  if (isModified() &&
+      MessageBoxW(editor.mainWindow,
+                  L"The currently opened file has been modified by another process. Would you like "
+                  L"to reload it ?\r\nYou may loose unsaved work.",
+                  L"Question", MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
+  openDocument(editor.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
+}
+
+void acceptOpenRequest(const std::wstring& path) {
+  if (!isModified()) {
+    openDocument(path.c_str(), OPEN_QUIET);
+    return;
+  }
+  auto request = std::make_unique<std::wstring>(path);
+  if (PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, reinterpret_cast<LPARAM>(request.get())))
+    request.release();
+}
+
+void openRequestedDocument(LPARAM request) {
+  std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(request));
+  openAfterSaveQuestion(path->c_str(), OPEN_QUIET);
+}

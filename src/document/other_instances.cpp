@@ -1,0 +1,30 @@
+#include "document/other_instances.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+
+#include "app/editor_state.h"
+#include "app/main_window.h"
+
+void leaveToInstanceThatHas(const wchar_t* path) {
+  COPYDATASTRUCT request = {};
+  request.dwData = CD_IS_OPEN;
+  request.cbData = static_cast<DWORD>((std::wcslen(path) + 1) * sizeof(wchar_t));
+  request.lpData = const_cast<wchar_t*>(path);
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, MAIN_WINDOW_CLASS, nullptr))) {
+    if (SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
+                     reinterpret_cast<LPARAM>(&request))) {
+      SetActiveWindow(window);
+      ExitProcess(0);
+    }
+  }
+}
+
+void startNewInstance(const wchar_t* path) {
+  wchar_t program[512] = {};
+  GetModuleFileNameW(nullptr, program, 512);
+  ShellExecuteW(editor.mainWindow, L"open", program, path, nullptr, SW_SHOW);
+}

@@ -1,0 +1,15 @@
+// Saving the document in its encoding and line-ending convention.
+#pragma once
+
+enum class SaveResult {
+  written,    // the file holds the document now
+  cancelled,  // the user or a script chose not to save; nothing was shown
+  failed,     // "Unable to save the file" was shown; the document is as it was
+};
+
+// Writes the document to path (borrowed; may be currentPath itself).
+SaveResult saveDocument(const wchar_t* path);
+// Asks for a file name, then saves under it.
+SaveResult saveDocumentAs();
+// Save: to currentPath, or through Save as for an untitled document.
+SaveResult saveCurrentDocument();

@@ -1,0 +1,70 @@
+// Files, folders, file dialogs and child processes for the document tests.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::wstring& path() const { return path_; }
+  std::wstring file(const std::wstring& name) const { return path_ + L"\\" + name; }
+  // The names of the files in it, sorted.
+  std::vector<std::wstring> names() const;
+
+ private:
+  std::wstring path_;
+};
+
+void writeBytes(const std::wstring& path, const std::string& bytes);
+std::string readBytes(const std::wstring& path);
+bool fileExists(const std::wstring& path);
+// Sets the file's last-write time to that many seconds since 1970 (UTC).
+void setWriteTime(const std::wstring& path, unsigned long long seconds);
+
+// A DialogAnswerer action for the Open and Save as dialogs: types the name into
+// the file name field and presses OK.
+std::function<void(HWND)> typeFileName(const std::wstring& name);
+
+// Answers several dialogs one after another, each once the previous one has
+// gone; records each dialog's title and message text.
+struct DialogSequence {
+  std::vector<std::function<void(HWND)>> steps;
+  std::vector<std::wstring> titles, texts;
+};
+std::function<void(HWND)> answerInOrder(DialogSequence& sequence);
+
+// Runs the modal loops of this thread's windows while waiting, so a child
+// that sends to this process's windows is not kept waiting.
+bool waitPumping(HANDLE object, DWORD timeoutMs);
+
+struct ChildProcess {
+  PROCESS_INFORMATION info = {};
+  bool started = false;
+  ~ChildProcess();
+  // The exit code, or STILL_ACTIVE when it did not end within the time.
+  DWORD waitForExit(DWORD timeoutMs);
+  void kill();
+};
+
+// Starts program with the command line (the program name is put in front),
+// in folder, with extra "NAME=value" variables added to this environment.
+bool startChild(ChildProcess& child, const std::wstring& program, const std::wstring& arguments,
+                const std::wstring& folder, const std::vector<std::wstring>& variables = {});
+
+// This test executable and the editor built beside its folder.
+std::wstring thisProgram();
+std::wstring editorProgram();
+
+// The top-level window of class "WeloWnd10" owned by the process, or nullptr.
+HWND mainWindowOf(DWORD processId, DWORD timeoutMs);
+// A visible dialog ("#32770") of another process, or nullptr.
+HWND dialogOf(DWORD processId, DWORD timeoutMs);
+// The text of a window of any process (its control's own text, not a caption copy).
+std::wstring textOfWindow(HWND window);
