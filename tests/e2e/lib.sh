@@ -19,12 +19,21 @@ start_welo() {
   welo_pid=$!
 }
 
+# find_window NAME: the id of a window whose name matches the extended
+# regular expression, letter case included (xdotool's own search ignores it).
+find_window() {
+  local id
+  for id in $(xdotool search --name "$1" 2>/dev/null); do
+    [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $1 ]] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
 # wait_window NAME: waits for a window whose name matches, prints its id.
 wait_window() {
-  local id i
+  local i
   for i in $(seq 1 $((E2E_TIMEOUT * 10))); do
-    id=$(xdotool search --name "$1" 2>/dev/null | tail -n 1)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    find_window "$1" && return 0
     sleep 0.1
   done
   fail "no window named '$1'"
@@ -79,7 +88,7 @@ wait_file() {
 wait_gone() {
   local i
   for i in $(seq 1 $((E2E_TIMEOUT * 10))); do
-    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    find_window "$1" >/dev/null || return 0
     sleep 0.1
   done
   fail "window '$1' is still there"
@@ -112,4 +121,11 @@ close_welo() {
   keys "$1" alt+F4
   wait_exit || return 1
   [ "$status" = 0 ] || fail "exit status $status"
+}
+
+# activate WINDOW: a click into the window, for when another program's window
+# closed and left none active (there is no window manager to pass it on).
+activate() {
+  xdotool mousemove --window "$1" 300 200 click 1
+  sleep 0.3
 }

@@ -83,6 +83,8 @@ void pressKey(HWND window, WPARAM key, int modifiers) {
       feedMessage(window, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeys[bit]);
     }
   feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
+  // Posted work comes before queued key releases, as with real keys.
+  pumpMessages();
   feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYUP : WM_KEYUP, key);
   for (int bit = 2; bit >= 0; --bit)
     if (modifiers & (1 << bit)) {

@@ -12,7 +12,7 @@ keys "$dialog" End BackSpace 9 Return
 error=$(wait_window "^Error$") || exit 1
 keys "$error" Return
 wait_gone "^Error$" || exit 1
-xdotool search --name "^Go to line$" >/dev/null || fail "the dialog closed after the warning" || exit 1
+find_window "^Go to line$" >/dev/null || fail "the dialog closed after the warning" || exit 1
 keys "$dialog" End BackSpace 2 Return
 wait_gone "^Go to line$" || exit 1
 type_text "$id" ">"

@@ -12,8 +12,10 @@ wait_exit || exit 1
 [ "$status" = 0 ] || fail "second instance ended with $status" || exit 1
 kill -0 "$first" || fail "the first instance is gone" || exit 1
 start_welo "$(winpath "$sandbox")\\SHARED.TXT"
-sleep 2
+other=$(wait_window "^SHARED.TXT - Welo$") || exit 1
+sleep 1
 kill -0 "$welo_pid" || fail "an instance on another letter case ended" || exit 1
-kill "$welo_pid"; wait "$welo_pid" 2>/dev/null
+close_welo "$other" || exit 1
 welo_pid=$first
+activate "$id"
 close_welo "$id" || exit 1
