@@ -16,34 +16,8 @@ namespace {
 
 using Span = std::pair<DWORD, DWORD>;
 
-void setKeyState(WPARAM key, bool down) {
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[key] = down ? 0x80 : 0;
-  SetKeyboardState(state);
-}
-
-// A key pressed with modifiers held, through the loop's routing. What the loop
-// posts is handled while the modifiers are still down, as it is for a real key:
-// posted messages come before the queued key releases.
-void press(WPARAM key, int modifiers = 0) {
-  const WPARAM modifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
-  const bool alt = (modifiers & MODIFIER_ALT) != 0;
-  for (int bit = 0; bit < 3; ++bit)
-    if (modifiers & (1 << bit)) {
-      setKeyState(modifierKeys[bit], true);
-      feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeys[bit]);
-    }
-  feedMessage(editor.editControl, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
-  pumpMessages();
-  feedMessage(editor.editControl, alt ? WM_SYSKEYUP : WM_KEYUP, key);
-  for (int bit = 2; bit >= 0; --bit)
-    if (modifiers & (1 << bit)) {
-      feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYUP : WM_KEYUP, modifierKeys[bit]);
-      setKeyState(modifierKeys[bit], false);
-    }
-  pumpMessages();
-}
+// A key pressed with modifiers held, through the loop's routing.
+void press(WPARAM key, int modifiers = 0) { pressKey(editor.editControl, key, modifiers); }
 
 // Runs a chunk in the editor's script host; its error text, or an empty one.
 std::string runScript(const std::string& code) {
