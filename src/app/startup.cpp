@@ -13,6 +13,7 @@
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/script_host.h"
+#include "script_objects/custom_command_table.h"
 #include "settings/configuration.h"
 #include "settings/recent_files.h"
 
@@ -79,6 +80,7 @@ HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
 int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
+  initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
     MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);

@@ -52,3 +52,9 @@
 // The Go to line dialog.
 #define IDC_GOLINE_LABEL 1001
 #define IDC_GOLINE_NUMBER 1002
+
+// The search dialog SR.
+#define IDC_SEARCH_TEXT 1001
+#define IDC_REPLACE_TEXT 1002
+#define IDC_CASE_SENSITIVE 1003
+#define IDC_USE_REGEX 1004

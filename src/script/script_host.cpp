@@ -9,7 +9,10 @@
 #include "script/script_lock.h"
 #include "script/window_object.h"
 #include "script_objects/choice_handle.h"
+#include "script_objects/directory_functions.h"
 #include "script_objects/edit_handle.h"
+#include "script_objects/menu_objects.h"
+#include "script_objects/regex_functions.h"
 
 ScriptHost scriptHost;
 
@@ -36,11 +39,13 @@ void registerScriptNames(lua_State* L) {
   registerSystemFunctions(L);
   setGlobalFunction(L, "type", luaType);
   // string.preg_find, string.preg_replace: the script regular expressions.
+  registerRegexFunctions(L);
   registerEditHandle(L);
-  // menuhandle: the menu objects.
+  registerMenuHandles(L);
   registerChoiceHandle(L);
   registerWindowObject(L);
   // DIR*, io.opendir, io.files, isfile, isdir: directory iteration.
+  registerDirectoryFunctions(L);
 }
 
 }  // namespace

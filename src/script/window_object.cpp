@@ -11,6 +11,7 @@
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
+#include "script_objects/menu_objects.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ namespace {
 // handle. The object is anchored under this variable's address so that the
 // block stays alive for followEditControl even after scripts drop it.
 HWND* editObjectBlock = nullptr;
-
-// The record a menu object holds, in this field order.
-struct MenuRecord {
-  int isSubmenu;
-  HMENU parentMenu;
-  UINT_PTR idOrSubmenu;
-};
 
 constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
                                    -5, 28605, 437,   850, 500, 10000};
@@ -84,16 +78,6 @@ bool isUsableEncoding(lua_Integer value) {
          MultiByteToWideChar(codePage, 0, "a\r\n", 3, units, 8) > 0;
 }
 
-void pushMenubar(lua_State* L) {
-  HMENU menu = GetMenu(editor.mainWindow);
-  if (!menu) {
-    lua_pushnil(L);
-    return;
-  }
-  const MenuRecord record{1, nullptr, reinterpret_cast<UINT_PTR>(menu)};
-  newObject(L, &record, sizeof record, "menuhandle");
-}
-
 void pushEditObject(lua_State* L) {
   HWND control = editor.editControl;
   editObjectBlock = static_cast<HWND*>(newObject(L, &control, sizeof control, "edithandle"));
@@ -112,7 +96,7 @@ void setEventHandler(lua_State* L, ScriptEvent event) {
 
 void registerWindowObject(lua_State* L) {
   lua_newtable(L);
-  pushMenubar(L);
+  if (!menubarObject(L)) lua_pushnil(L);
   lua_setfield(L, -2, "menubar");
   pushEditObject(L);
   lua_setfield(L, -2, "edit");

@@ -157,15 +157,11 @@ TEST_F(OutputWindow, FocusBringsItForwardAndCtrlTabCycles) {
   EXPECT_EQ(GetForegroundWindow(), opened[0]);
   // Ctrl+Tab from the first window goes to the second, then the main window.
   const auto ctrlTab = [] {
-    feedMessage(GetFocus(), WM_KEYDOWN, VK_CONTROL);
-    feedMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
-    feedMessage(GetFocus(), WM_KEYUP, VK_CONTROL);
-    pumpMessages();
+    pressKey(GetFocus(), VK_TAB, MODIFIER_CTRL);
     return GetForegroundWindow();
   };
   EXPECT_EQ(ctrlTab(), opened[1]);
   EXPECT_EQ(ctrlTab(), editor.mainWindow);
-  editor.modifierKeys = 0;
 }
 
 TEST_F(OutputWindow, ABackgroundScriptsWindowBelongsToTheUiThread) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
 #include "resources/resource_ids.h"
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
@@ -142,6 +144,25 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   EXPECT_EQ(editText(), L"from the recent list");
   EXPECT_EQ(editor.currentPath.value_or(L""), path);
   DeleteFileW(path.c_str());
+  resetDocument();
+}
+
+TEST_F(RecentFilesTest, OpeningAndSavingPutTheFileFirstInTheMenu) {
+  ensureEditorStarted();
+  resetDocument();
+  const std::wstring opened = temporaryFile(L"welo-recent-opened.txt", "opened");
+  ASSERT_TRUE(openDocument(opened.c_str(), 0));
+  EXPECT_EQ(slotPath(0), opened);
+  EXPECT_EQ(recentMenuText(0), L"&1. " + opened);
+
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring saved = std::wstring(folder) + L"welo-recent-saved.txt";
+  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::written);
+  EXPECT_EQ(slotPath(0), opened);
+  EXPECT_EQ(slotPath(1), saved);
+  DeleteFileW(opened.c_str());
+  DeleteFileW(saved.c_str());
   resetDocument();
 }
 
