@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "editing/second_cursor.h"
@@ -23,31 +25,61 @@ std::optional<std::string> runOnEdit(const std::string& code) {
   return runScript("local e = window.edit\n" + code);
 }
 
-TEST_F(EditHandle, ReadsTheCaretAndSelection) {
-  setEditText(L"abc", 2, 2);
-  EXPECT_EQ(onEdit("e.selStart"), "3");
-  EXPECT_EQ(onEdit("e.selEnd"), "3");
-  EXPECT_EQ(onEdit("e.currentLine"), "1");
-  EXPECT_EQ(onEdit("e.lineCount"), "1");
-  EXPECT_EQ(onEdit("#e"), "1");
-  EXPECT_EQ(onEdit("e.selText"), "") << "an empty selection reads as the empty string";
+// The two kinds of control an edit handle wraps: the document and the text
+// of an output window.
+struct EditTarget {
+  std::string handle;  // a Lua expression for the object
+  HWND control;
 
-  setEditText(L"abc", 1, 3);
-  EXPECT_EQ(onEdit("e.selectionStart"), "2");
-  EXPECT_EQ(onEdit("e.selectionEnd"), "4");
-  EXPECT_EQ(onEdit("e.selText"), "bc");
-  EXPECT_EQ(onEdit("e.selectedText"), "bc");
-  EXPECT_EQ(onEdit("e.text"), "abc");
+  std::string value(const std::string& expression) const {
+    return scriptValue("(function(e) return " + expression + " end)(" + handle + ")");
+  }
+  std::optional<std::string> run(const std::string& code) const {
+    return runScript("local e = " + handle + "\n" + code);
+  }
+  void set(const std::wstring& text, DWORD start = 0, DWORD end = 0) const {
+    SetWindowTextW(control, text.c_str());
+    SendMessageW(control, EM_SETSEL, start, end);
+  }
+  std::wstring text() const { return windowText(control); }
+  std::pair<DWORD, DWORD> selection() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+};
+
+std::vector<EditTarget> editTargets() {
+  EXPECT_EQ(runScript("outputText = output('label', '')"), std::nullopt);
+  return {{"window.edit", editor.editControl}, {"outputText", fieldOf(scriptWindows().back())}};
 }
 
-TEST_F(EditHandle, EmptyDocumentReadsNilText) {
-  EXPECT_EQ(onEdit("e.text"), "nil");
-  EXPECT_EQ(onEdit("e.lineCount"), "1");
-  EXPECT_EQ(onEdit("e[1]"), "nil");
+TEST_F(EditHandle, ReadsTheCaretAndSelection) {
+  for (const EditTarget& e : editTargets()) {
+    SCOPED_TRACE(e.handle);
+    e.set(L"abc", 2, 2);
+    EXPECT_EQ(e.value("e.selStart"), "3");
+    EXPECT_EQ(e.value("e.selEnd"), "3");
+    EXPECT_EQ(e.value("e.currentLine"), "1");
+    EXPECT_EQ(e.value("e.lineCount"), "1");
+    EXPECT_EQ(e.value("#e"), "1");
+    EXPECT_EQ(e.value("e.selText"), "") << "an empty selection reads as the empty string";
+
+    e.set(L"abc", 1, 3);
+    EXPECT_EQ(e.value("e.selectionStart"), "2");
+    EXPECT_EQ(e.value("e.selectionEnd"), "4");
+    EXPECT_EQ(e.value("e.selText"), "bc");
+    EXPECT_EQ(e.value("e.selectedText"), "bc");
+    EXPECT_EQ(e.value("e.text"), "abc");
+
+    e.set(L"");
+    EXPECT_EQ(e.value("e.text"), "nil");
+    EXPECT_EQ(e.value("e.lineCount"), "1");
+    EXPECT_EQ(e.value("e[1]"), "nil");
+  }
 }
 
 TEST_F(EditHandle, ReadsLinesByNumber) {
-  setEditText(L"one\r\n\r\nthree\r\nfour", 7, 7);  // the caret on line 3
   const struct {
     const char* key;
     const char* line;
@@ -55,7 +87,11 @@ TEST_F(EditHandle, ReadsLinesByNumber) {
       {"1", "one"}, {"2", "nil"}, {"3", "three"}, {"0", "three"}, {"-1", "four"},
       {"-4", "one"}, {"5", "nil"}, {"-5", "nil"}, {"'3'", "three"},
   };
-  for (const auto& c : cases) EXPECT_EQ(onEdit(std::string("e[") + c.key + "]"), c.line) << c.key;
+  for (const EditTarget& e : editTargets()) {
+    e.set(L"one\r\n\r\nthree\r\nfour", 7, 7);  // the caret on line 3
+    for (const auto& c : cases)
+      EXPECT_EQ(e.value(std::string("e[") + c.key + "]"), c.line) << e.handle << " " << c.key;
+  }
 }
 
 TEST_F(EditHandle, ReadsALineLongerThanOneLineMessageCarries) {
@@ -77,15 +113,16 @@ TEST_F(EditHandle, WritesSelectionPositions) {
       {"e.selEnd = 99", 1, 3},     // clamped to the end
       {"e.selStart = -99", 0, 3},  // not before the start
   };
-  for (const auto& c : cases) {
-    setEditText(L"abc", 1, 3);
-    ASSERT_EQ(runOnEdit(c.code), std::nullopt) << c.code;
-    EXPECT_EQ(editSelection(), std::make_pair(c.start, c.end)) << c.code;
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"abc", 1, 3);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.start, c.end)) << e.handle << " " << c.code;
+    }
   }
 }
 
 TEST_F(EditHandle, CurrentLineMovesTheCaretToALineStart) {
-  const std::wstring text = L"one\r\ntwo\r\nthree";
   const struct {
     const char* code;
     DWORD caret;
@@ -93,10 +130,12 @@ TEST_F(EditHandle, CurrentLineMovesTheCaretToALineStart) {
       {"e.currentLine = 2", 5}, {"e.currentLine = -1", 10}, {"e.currentLine = -3", 0},
       {"e.currentLine = 4", 1},  // no such line: the caret stays
   };
-  for (const auto& c : cases) {
-    setEditText(text, 1, 1);
-    ASSERT_EQ(runOnEdit(c.code), std::nullopt) << c.code;
-    EXPECT_EQ(editSelection(), std::make_pair(c.caret, c.caret)) << c.code;
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"one\r\ntwo\r\nthree", 1, 1);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.caret, c.caret)) << e.handle << " " << c.code;
+    }
   }
 }
 
@@ -117,11 +156,13 @@ TEST_F(EditHandle, InsertReplaceAndAppend) {
       {"e.text = 'long text'", L"long text", 1, 2},  // the selection is kept
       {"e.text = 'q'", L"q", 1, 1},                  // ... clamped to the new length
   };
-  for (const auto& c : cases) {
-    setEditText(L"abc", 1, 2);
-    ASSERT_EQ(runOnEdit(c.code), std::nullopt) << c.code;
-    EXPECT_EQ(editText(), c.text) << c.code;
-    EXPECT_EQ(editSelection(), std::make_pair(c.start, c.end)) << c.code;
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"abc", 1, 2);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.text(), c.text) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.start, c.end)) << e.handle << " " << c.code;
+    }
   }
 }
 
