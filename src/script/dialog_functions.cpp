@@ -8,53 +8,14 @@
 
 #include "app/editor_state.h"
 #include "document/file_dialog.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/prompt_dialog.h"
+#include "script/script_text.h"
 #include "script_objects/choice_window.h"
 #include "script_objects/output_window.h"
 
 namespace {
-
-// A script string as UTF-16; the empty string gives an empty text.
-std::wstring wideOf(const char* bytes, size_t length) {
-  return toWide(bytes, static_cast<int>(length), CP_ACP).value_or(std::wstring());
-}
-
-std::wstring checkWide(lua_State* L, int index) {
-  size_t length = 0;
-  const char* bytes = luaL_checklstring(L, index, &length);
-  return wideOf(bytes, length);
-}
-
-std::wstring optWide(lua_State* L, int index, const char* fallback) {
-  size_t length = 0;
-  const char* bytes = luaL_optlstring(L, index, fallback, &length);
-  return wideOf(bytes, length);
-}
-
-// The text of a string or number value; no value for any other kind.
-std::optional<std::wstring> valueText(lua_State* L, int index) {
-  if (!lua_isstring(L, index)) return std::nullopt;
-  lua_pushvalue(L, index);  // lua_tolstring turns a number into a string in place
-  size_t length = 0;
-  const char* bytes = lua_tolstring(L, -1, &length);
-  std::wstring text = wideOf(bytes, length);
-  lua_pop(L, 1);
-  return text;
-}
-
-// +1: the text in the ANSI code page, nil when empty.
-int pushWide(lua_State* L, const std::wstring& text) {
-  std::optional<std::string> bytes;
-  if (!text.empty()) bytes = fromWide(text.data(), static_cast<int>(text.size()), CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-  return 1;
-}
 
 std::vector<std::wstring> historyEntries(lua_State* L, int index) {
   std::vector<std::wstring> entries;
@@ -90,7 +51,8 @@ int fileDialog(lua_State* L, bool forOpening) {
       chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
                      forOpening);
   if (!path) return 0;
-  return pushWide(L, *path);
+  pushAnsi(L, *path);
+  return 1;
 }
 
 }  // namespace
@@ -121,7 +83,8 @@ int luaPrompt(lua_State* L) {
   }
   const std::optional<std::wstring> entry = runPromptDialog(params);
   if (!entry) return 0;
-  return pushWide(L, *entry);
+  pushAnsi(L, *entry);
+  return 1;
 }
 
 int luaOutput(lua_State* L) {
@@ -148,7 +111,7 @@ int luaChoice(lua_State* L) {
   }
   const std::optional<ChoiceResult> chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
   if (!chosen) return 0;
-  pushWide(L, chosen->text);
+  pushAnsi(L, chosen->text);
   lua_pushinteger(L, chosen->index + 1);
   return 2;
 }

@@ -3,12 +3,11 @@
 #include <windows.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 
-#include "document/text_conversion.h"
 #include "editing/clipboard.h"
 #include "lauxlib.h"
+#include "script/script_text.h"
 
 BeepSound beepSound(int a, int b) {
   if (b > 0) return {BeepSound::TONE, 0};
@@ -51,20 +50,12 @@ int luaPlaySound(lua_State* L) {
 }
 
 int luaSetClipboardText(lua_State* L) {
-  size_t length = 0;
-  const char* bytes = luaL_checklstring(L, 1, &length);
-  const std::wstring text = toWide(bytes, static_cast<int>(length), CP_ACP).value_or(std::wstring());
+  const std::wstring text = checkWide(L, 1);
   copyTextToClipboard(text.c_str(), static_cast<int>(text.size()));
   return 0;
 }
 
 int luaGetClipboardText(lua_State* L) {
-  const std::optional<std::wstring> text = readClipboardText();
-  std::optional<std::string> bytes;
-  if (text && !text->empty()) bytes = fromWide(text->data(), static_cast<int>(text->size()), CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
+  pushAnsi(L, readClipboardText().value_or(std::wstring()));
   return 1;
 }

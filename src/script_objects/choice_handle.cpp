@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_text.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/edit_handle.h"
 #include "script_objects/script_positions.h"
@@ -33,22 +33,13 @@ int selectedIndex(HWND list) {
 // +1: the item's text in the ANSI code page; nil for an empty item or none.
 void pushItem(lua_State* L, HWND list, int index) {
   const LRESULT length = index < 0 ? LB_ERR : SendMessageW(list, LB_GETTEXTLEN, index, 0);
-  std::optional<std::string> bytes;
-  if (length != LB_ERR && length > 0) {
-    std::wstring text(length + 1, L'\0');
-    const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    if (copied != LB_ERR && copied > 0) bytes = fromWide(text.data(), static_cast<int>(copied), CP_ACP);
-  }
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
+  if (length == LB_ERR || length <= 0) {
     lua_pushnil(L);
-}
-
-std::wstring checkWide(lua_State* L, int index) {
-  size_t length = 0;
-  const char* bytes = luaL_checklstring(L, index, &length);
-  return toWide(bytes, static_cast<int>(length), CP_ACP).value_or(std::wstring());
+    return;
+  }
+  std::wstring text(length + 1, L'\0');
+  const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  pushAnsi(L, text.data(), copied == LB_ERR ? 0 : static_cast<int>(copied));
 }
 
 // Any value as a number truncated toward zero; what is not a number reads 0.

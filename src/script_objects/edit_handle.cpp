@@ -6,11 +6,11 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
-#include "document/text_conversion.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/script_positions.h"
@@ -51,21 +51,6 @@ std::wstring controlText(HWND control) {
   return text;
 }
 
-// +1: the units converted to the ANSI code page; nil when there are none.
-void pushUnits(lua_State* L, const wchar_t* units, int length) {
-  std::optional<std::string> bytes;
-  if (length > 0) bytes = fromWide(units, length, CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-}
-
-// A script string as UTF-16; the empty string (and a failed conversion) as an empty text.
-std::wstring wideOf(const char* bytes, size_t length) {
-  return toWide(bytes, static_cast<int>(length), CP_ACP).value_or(std::wstring());
-}
-
 void pushLine(lua_State* L, HWND control, int line) {
   const LRESULT start = SendMessageW(control, EM_LINEINDEX, line, 0);
   if (start < 0) {
@@ -79,13 +64,13 @@ void pushLine(lua_State* L, HWND control, int line) {
   }
   if (length > LONGEST_EM_GETLINE) {
     const std::wstring text = controlText(control);
-    pushUnits(L, text.data() + start, std::min<int>(length, static_cast<int>(text.size() - start)));
+    pushAnsi(L, text.data() + start, std::min<int>(length, static_cast<int>(text.size() - start)));
     return;
   }
   std::wstring buffer(length + 1, L'\0');
   buffer[0] = static_cast<wchar_t>(length);
   const LRESULT copied = SendMessageW(control, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-  pushUnits(L, buffer.data(), static_cast<int>(copied));
+  pushAnsi(L, buffer.data(), static_cast<int>(copied));
 }
 
 void pushSelectedText(lua_State* L, HWND control) {
@@ -96,7 +81,7 @@ void pushSelectedText(lua_State* L, HWND control) {
   }
   const std::wstring text = controlText(control);
   const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
-  pushUnits(L, text.data() + selection.start, end - selection.start);
+  pushAnsi(L, text.data() + selection.start, end - selection.start);
 }
 
 // The selection moves without changing the text: scrolled into view, and on
@@ -196,7 +181,7 @@ int editIndex(lua_State* L) {
   switch (propertyNamed(key)) {
     case EditProperty::TEXT: {
       const std::wstring text = controlText(control);
-      pushUnits(L, text.data(), static_cast<int>(text.size()));
+      pushAnsi(L, text.data(), static_cast<int>(text.size()));
       break;
     }
     case EditProperty::SELECTED_TEXT: pushSelectedText(L, control); break;
@@ -226,9 +211,7 @@ int editNewIndex(lua_State* L) {
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {
-      size_t length = 0;
-      const char* bytes = luaL_checklstring(L, 3, &length);
-      const std::wstring text = wideOf(bytes, length);
+      const std::wstring text = checkWide(L, 3);
       if (property == EditProperty::TEXT)
         replaceInEdit(control, text.c_str(), 0, -1, true);
       else
@@ -256,26 +239,25 @@ int editLength(lua_State* L) {
   return 1;
 }
 
-// insert(text, [start], [end]) and replace, one operation.
+// insert(text, [start], [end]) and replace, one operation. A text that is
+// neither a string nor a number does nothing.
 int editInsert(lua_State* L) {
   HWND control = checkEdit(L);
-  if (!lua_isstring(L, 2)) return 0;
-  size_t length = 0;
-  const char* bytes = lua_tolstring(L, 2, &length);
-  const std::wstring text = wideOf(bytes, length);
+  const std::optional<std::wstring> text = valueText(L, 2);
+  if (!text) return 0;
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
   auto work = [control, &text, start, end] {
     if (start == 0) {
-      replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
       return;
     }
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
-    replaceInEdit(control, text.c_str(), from, to, from != to);
+    replaceInEdit(control, text->c_str(), from, to, from != to);
   };
   runOnUi(work);
   lua_settop(L, 1);
@@ -284,13 +266,11 @@ int editInsert(lua_State* L) {
 
 int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
-  if (!lua_isstring(L, 2)) return 0;
-  size_t length = 0;
-  const char* bytes = lua_tolstring(L, 2, &length);
-  const std::wstring text = wideOf(bytes, length);
+  const std::optional<std::wstring> text = valueText(L, 2);
+  if (!text) return 0;
   auto work = [control, &text] {
     const int end = textLength(control);
-    replaceInEdit(control, text.c_str(), end, end, false);
+    replaceInEdit(control, text->c_str(), end, end, false);
   };
   runOnUi(work);
   lua_settop(L, 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lua.h"
+#include "support/script_snippets.h"
 
 // What the process writes to standard output while the capture lives.
 class StdoutCapture {
@@ -31,14 +32,8 @@ std::string outputOf(const std::function<void()>& action);
 // What standard output received while the editor started (the start-up script included).
 const std::string& startupOutput();
 
-// Runs a chunk under scriptLock, as start-up would; the error text, or no value.
-std::optional<std::string> runLua(const std::string& code);
-// tostring() of a Lua expression, evaluated under scriptLock.
-std::string luaValue(const std::string& expression);
 // Writes a script file in the temporary folder and returns its ANSI path.
 std::string writeScriptFile(const std::string& name, const std::string& text);
-// Pumps messages until done() (checked between pumps) or the timeout.
-bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Waits until a snippet has called signalStart().
 bool waitForStartSignal(DWORD timeoutMs = 5000);
 // How many times needle occurs in text.

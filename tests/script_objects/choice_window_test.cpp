@@ -15,7 +15,7 @@ using ChoiceWindow = ObjectsTest;
 
 // Opens a modeless choice window with the items, as the global c.
 HWND openChoice(const std::string& items) {
-  if (runScript("c = choice('Pick one', {" + items + "}, 'Choices', true)")) return nullptr;
+  if (runLua("c = choice('Pick one', {" + items + "}, 'Choices', true)")) return nullptr;
   return scriptWindows().empty() ? nullptr : scriptWindows().back();
 }
 
@@ -29,14 +29,14 @@ void pressEnter(HWND control) {
 TEST_F(ChoiceWindow, ModelessShowsTheListWithACloseButtonOnly) {
   HWND window = openChoice("'a', 'b', 'c'");
   ASSERT_TRUE(window);
-  EXPECT_EQ(scriptValue("type(c)"), "choicehandle");
+  EXPECT_EQ(luaValue("type(c)"), "choicehandle");
   EXPECT_EQ(windowText(window), L"Choices");
   EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"Pick one");
   EXPECT_EQ(listItems(fieldOf(window)), (std::vector<std::wstring>{L"a", L"b", L"c"}));
   EXPECT_EQ(SendMessageW(fieldOf(window), LB_GETCURSEL, 0, 0), LB_ERR) << "nothing selected at first";
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, IDOK)));
   EXPECT_EQ(windowText(GetDlgItem(window, IDCANCEL)), L"&Close");
-  EXPECT_EQ(scriptValue("c.hwnd ~= nil and #c"), "3");
+  EXPECT_EQ(luaValue("c.hwnd ~= nil and #c"), "3");
 }
 
 TEST_F(ChoiceWindow, ModalShowsOkAndCancel) {
@@ -47,12 +47,12 @@ TEST_F(ChoiceWindow, ModalShowsOkAndCancel) {
     cancelText = windowText(GetDlgItem(dialog, IDCANCEL));
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  ASSERT_EQ(runScript("n = select('#', choice('Pick', {'a', 'b'}))"), std::nullopt);
+  ASSERT_EQ(runLua("n = select('#', choice('Pick', {'a', 'b'}))"), std::nullopt);
   ASSERT_TRUE(answer.finish());
   EXPECT_TRUE(okShown);
   EXPECT_EQ(cancelText, L"Ca&ncel");
   EXPECT_EQ(answer.title(), L"Input request");
-  EXPECT_EQ(scriptValue("n"), "0");
+  EXPECT_EQ(luaValue("n"), "0");
 }
 
 TEST_F(ChoiceWindow, EnterChoosesOnlyASelectedItem) {
@@ -79,31 +79,31 @@ TEST_F(ChoiceWindow, OnActionHearsTheItemAndDecidesTheFocus) {
   for (const auto& c : cases) {
     HWND window = openChoice("'a', 'b', 'c'");
     ASSERT_TRUE(window);
-    ASSERT_EQ(runScript(std::string("c.onAction = function(text, number) heard = text .. number; ") +
+    ASSERT_EQ(runLua(std::string("c.onAction = function(text, number) heard = text .. number; ") +
                         c.body + " end"),
               std::nullopt);
     HWND list = fieldOf(window);
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     pressEnter(list);
-    EXPECT_EQ(scriptValue("heard"), "c3") << c.body;
+    EXPECT_EQ(luaValue("heard"), "c3") << c.body;
     EXPECT_EQ(GetFocus(), c.toEditor ? editor.editControl : list) << c.body;
     closeScriptWindows();
-    runScript("heard = nil");
+    runLua("heard = nil");
   }
 }
 
 TEST_F(ChoiceWindow, OnCloseHearsAChoiceHandle) {
   HWND window = openChoice("'a'");
   ASSERT_TRUE(window);
-  ASSERT_EQ(runScript("c.onClose = function(self) closedWith = self; return false end"), std::nullopt);
+  ASSERT_EQ(runLua("c.onClose = function(self) closedWith = self; return false end"), std::nullopt);
   SendMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
   pumpMessages();
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(scriptValue("type(closedWith)"), "choicehandle");
-  EXPECT_EQ(scriptValue("closedWith.hwnd == c.hwnd and closedWith[1]"), "a");
-  ASSERT_EQ(runScript("c.onClose = nil; c:close(); closedWith = nil"), std::nullopt);
+  EXPECT_EQ(luaValue("type(closedWith)"), "choicehandle");
+  EXPECT_EQ(luaValue("closedWith.hwnd == c.hwnd and closedWith[1]"), "a");
+  ASSERT_EQ(runLua("c.onClose = nil; c:close(); closedWith = nil"), std::nullopt);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(scriptValue("c.closed"), "true");
+  EXPECT_EQ(luaValue("c.closed"), "true");
 }
 
 TEST_F(ChoiceWindow, ReadsItemsByNumber) {
@@ -114,11 +114,11 @@ TEST_F(ChoiceWindow, ReadsItemsByNumber) {
   } cases[] = {
       {"1", "a"}, {"3", "c"}, {"0", "c"}, {"-1", "c"}, {"-3", "a"}, {"4", "nil"}, {"-4", "nil"},
   };
-  for (const auto& c : cases) EXPECT_EQ(scriptValue(std::string("c[") + c.key + "]"), c.item) << c.key;
-  EXPECT_EQ(scriptValue("c.selectedIndex"), "0");
-  EXPECT_EQ(scriptValue("c.selectedItem"), "nil");
-  EXPECT_EQ(scriptValue("c.add == c.add and type(c.remove)"), "function");
-  EXPECT_EQ(scriptValue("c.focus == window.edit.focus and c.close == window.edit.close"), "true");
+  for (const auto& c : cases) EXPECT_EQ(luaValue(std::string("c[") + c.key + "]"), c.item) << c.key;
+  EXPECT_EQ(luaValue("c.selectedIndex"), "0");
+  EXPECT_EQ(luaValue("c.selectedItem"), "nil");
+  EXPECT_EQ(luaValue("c.add == c.add and type(c.remove)"), "function");
+  EXPECT_EQ(luaValue("c.focus == window.edit.focus and c.close == window.edit.close"), "true");
 }
 
 TEST_F(ChoiceWindow, AddsAndRemovesByPosition) {
@@ -141,7 +141,7 @@ TEST_F(ChoiceWindow, AddsAndRemovesByPosition) {
   for (const auto& c : cases) {
     HWND window = openChoice("'a', 'b', 'c'");
     ASSERT_TRUE(window);
-    ASSERT_EQ(runScript(c.code), std::nullopt) << c.code;
+    ASSERT_EQ(runLua(c.code), std::nullopt) << c.code;
     EXPECT_EQ(listItems(fieldOf(window)), c.items) << c.code;
     closeScriptWindows();
   }
@@ -167,13 +167,13 @@ TEST_F(ChoiceWindow, WritesTheSelection) {
       {"c.selectedItem = 'BER'", 2},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(runScript(c.code), std::nullopt) << c.code;
+    ASSERT_EQ(runLua(c.code), std::nullopt) << c.code;
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), c.selected) << c.code;
   }
-  EXPECT_EQ(scriptValue("c.selectedIndex"), "3");
-  EXPECT_EQ(scriptValue("c.selectedItem"), "berry");
-  ASSERT_EQ(runScript("c.selectedIndex = 0"), std::nullopt);
-  EXPECT_EQ(scriptValue("c.selectedIndex"), "0");
+  EXPECT_EQ(luaValue("c.selectedIndex"), "3");
+  EXPECT_EQ(luaValue("c.selectedItem"), "berry");
+  ASSERT_EQ(runLua("c.selectedIndex = 0"), std::nullopt);
+  EXPECT_EQ(luaValue("c.selectedIndex"), "0");
 }
 
 TEST_F(ChoiceWindow, RefusesWhatItCannotTake) {
@@ -190,19 +190,19 @@ TEST_F(ChoiceWindow, RefusesWhatItCannotTake) {
       {"c.onClose = true", "function expected, got boolean"},
   };
   for (const auto& c : cases) {
-    const std::optional<std::string> error = runScript(c.code);
+    const std::optional<std::string> error = runLua(c.code);
     ASSERT_TRUE(error) << c.code;
     EXPECT_NE(error->find(c.error), std::string::npos) << c.code << ": " << *error;
   }
-  EXPECT_EQ(scriptValue("#c .. tostring(c.onAction) .. tostring(c.onClose)"), "1nilnil");
+  EXPECT_EQ(luaValue("#c .. tostring(c.onAction) .. tostring(c.onClose)"), "1nilnil");
 }
 
 TEST_F(ChoiceWindow, EmptyAndTextlessItemsKeepTheirPlaces) {
   HWND window = openChoice("'a', '', true, 5, {}, 'f', nil, 'after the end'");
   ASSERT_TRUE(window);
   EXPECT_EQ(listItems(fieldOf(window)), (std::vector<std::wstring>{L"a", L"", L"", L"5", L"", L"f"}));
-  EXPECT_EQ(scriptValue("c[2]"), "nil");
-  EXPECT_EQ(scriptValue("c[6]"), "f");
+  EXPECT_EQ(luaValue("c[2]"), "nil");
+  EXPECT_EQ(luaValue("c[6]"), "f");
 }
 
 TEST_F(ChoiceWindow, ModalChoiceGivesTextAndNumberOrNothing) {
@@ -220,11 +220,11 @@ TEST_F(ChoiceWindow, ModalChoiceGivesTextAndNumberOrNothing) {
         PostMessageW(GetDlgItem(dialog, IDC_SCRIPT_FIELD), WM_KEYDOWN, VK_ESCAPE, 0);
       }
     });
-    ASSERT_EQ(runScript("r = {choice('Pick', {'a', 'b', 'c', ''}, 'T')}\n"
+    ASSERT_EQ(runLua("r = {choice('Pick', {'a', 'b', 'c', ''}, 'T')}\n"
                         "result = #r == 0 and '0' or tostring(r[1]) .. ' ' .. r[2]"),
               std::nullopt);
     ASSERT_TRUE(answer.finish());
-    EXPECT_EQ(scriptValue("result"), c.result) << c.item;
+    EXPECT_EQ(luaValue("result"), c.result) << c.item;
   }
 }
 
@@ -235,9 +235,9 @@ TEST_F(ChoiceWindow, ModalOkWithNothingSelectedKeepsWaiting) {
     SendMessageW(GetDlgItem(dialog, IDC_SCRIPT_FIELD), LB_SETCURSEL, 0, 0);
     if (stillOpen) PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
-  ASSERT_EQ(runScript("result = choice('Pick', {'only'})"), std::nullopt);
+  ASSERT_EQ(runLua("result = choice('Pick', {'only'})"), std::nullopt);
   ASSERT_TRUE(answer.finish());
-  EXPECT_EQ(scriptValue("result"), "only");
+  EXPECT_EQ(luaValue("result"), "only");
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ using EditHandle = ObjectsTest;
 
 // Evaluates an expression on window.edit, bound as e.
 std::string onEdit(const std::string& expression) {
-  return scriptValue("(function(e) return " + expression + " end)(window.edit)");
+  return luaValue("(function(e) return " + expression + " end)(window.edit)");
 }
 
 std::optional<std::string> runOnEdit(const std::string& code) {
-  return runScript("local e = window.edit\n" + code);
+  return runLua("local e = window.edit\n" + code);
 }
 
 // The two kinds of control an edit handle wraps: the document and the text
@@ -32,10 +32,10 @@ struct EditTarget {
   HWND control;
 
   std::string value(const std::string& expression) const {
-    return scriptValue("(function(e) return " + expression + " end)(" + handle + ")");
+    return luaValue("(function(e) return " + expression + " end)(" + handle + ")");
   }
   std::optional<std::string> run(const std::string& code) const {
-    return runScript("local e = " + handle + "\n" + code);
+    return runLua("local e = " + handle + "\n" + code);
   }
   void set(const std::wstring& text, DWORD start = 0, DWORD end = 0) const {
     SetWindowTextW(control, text.c_str());
@@ -50,7 +50,7 @@ struct EditTarget {
 };
 
 std::vector<EditTarget> editTargets() {
-  EXPECT_EQ(runScript("outputText = output('label', '')"), std::nullopt);
+  EXPECT_EQ(runLua("outputText = output('label', '')"), std::nullopt);
   return {{"window.edit", editor.editControl}, {"outputText", fieldOf(scriptWindows().back())}};
 }
 
@@ -233,7 +233,7 @@ TEST_F(EditHandle, KeepsAnOnCloseHandlerOnTheDocumentWithoutCallingIt) {
   EXPECT_EQ(onEdit("e.onClose == closeHandler"), "true");
   EXPECT_EQ(onEdit("select('#', e:close())"), "0");
   pumpMessages();
-  EXPECT_EQ(scriptValue("closeCalls"), "0");
+  EXPECT_EQ(luaValue("closeCalls"), "0");
   EXPECT_TRUE(IsWindowVisible(editor.mainWindow)) << "close on the document does nothing";
   ASSERT_EQ(runOnEdit("e.onClose = nil"), std::nullopt);
   EXPECT_EQ(onEdit("e.onClose"), "nil");
@@ -282,7 +282,7 @@ TEST_F(EditHandle, SelectionWritesRefreshTheStatusLine) {
 
 TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
   setEditText(L"", 0, 0);
-  ASSERT_EQ(runScript("executeInBackground(function()\n"
+  ASSERT_EQ(runLua("executeInBackground(function()\n"
                       "  for i = 1, 40 do window.edit:append('x') end\n"
                       "  backgroundDone = true\n"
                       "end)"),
@@ -295,7 +295,7 @@ TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
   };
   int typed = 0;
   for (; appended() < 40 && typed < 2000; ++typed) typeText(L"a");
-  ASSERT_EQ(scriptValue("backgroundDone"), "true");
+  ASSERT_EQ(luaValue("backgroundDone"), "true");
   EXPECT_GT(typed, 0);
   const std::wstring text = editText();
   EXPECT_EQ(std::count(text.begin(), text.end(), L'x'), 40);
@@ -308,18 +308,18 @@ TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
     const std::wstring earlier = editText();
     EXPECT_EQ(text.compare(0, earlier.size(), earlier), 0) << "undo step " << step;
   }
-  runScript("backgroundDone = nil");
+  runLua("backgroundDone = nil");
 }
 
 TEST_F(EditHandle, ABackgroundChangeIsAnUndoStepToo) {
   setEditText(L"abc", 0, 0);
-  ASSERT_EQ(runScript("done = nil\nexecuteInBackground(function() window.edit:insert('Q', 2) done = true end)"),
+  ASSERT_EQ(runLua("done = nil\nexecuteInBackground(function() window.edit:insert('Q', 2) done = true end)"),
             std::nullopt);
-  ASSERT_TRUE(waitFor([] { return scriptValue("done") == "true"; }));
+  ASSERT_TRUE(waitUntil([] { return luaValue("done") == "true"; }));
   EXPECT_EQ(editText(), L"aQbc");
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
   EXPECT_EQ(editText(), L"abc");
-  runScript("done = nil");
+  runLua("done = nil");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ HWND windowTitled(const std::wstring& title) {
 }
 
 TEST_F(OutputWindow, ShowsLabelTextAndTitleAndJoinsTheList) {
-  ASSERT_EQ(runScript("h = output('The label', 'one\\r\\ntwo\\tend', 'The title')"), std::nullopt);
+  ASSERT_EQ(runLua("h = output('The label', 'one\\r\\ntwo\\tend', 'The title')"), std::nullopt);
   ASSERT_EQ(scriptWindows().size(), 1u);
   HWND window = scriptWindows()[0];
   HWND text = fieldOf(window);
@@ -32,27 +32,27 @@ TEST_F(OutputWindow, ShowsLabelTextAndTitleAndJoinsTheList) {
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
   EXPECT_EQ(SendMessageW(text, EM_GETLIMITTEXT, 0, 0), 0x4000000);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)), editor.editorFont);
-  EXPECT_EQ(scriptValue("type(h)"), "edithandle");
-  EXPECT_EQ(scriptValue("h.hwnd == window.edit.hwnd"), "false");
-  EXPECT_EQ(scriptValue("h[2]"), "two\tend");
-  EXPECT_EQ(scriptValue("h.readOnly"), "true");
-  EXPECT_EQ(scriptValue("h.closed"), "false");
+  EXPECT_EQ(luaValue("type(h)"), "edithandle");
+  EXPECT_EQ(luaValue("h.hwnd == window.edit.hwnd"), "false");
+  EXPECT_EQ(luaValue("h[2]"), "two\tend");
+  EXPECT_EQ(luaValue("h.readOnly"), "true");
+  EXPECT_EQ(luaValue("h.closed"), "false");
 
-  ASSERT_EQ(runScript("output('label', 'text')"), std::nullopt);
+  ASSERT_EQ(runLua("output('label', 'text')"), std::nullopt);
   EXPECT_TRUE(windowTitled(L"Output")) << "the default title";
 }
 
 TEST_F(OutputWindow, RefusesMissingTexts) {
-  EXPECT_NE(runScript("output('label')").value_or("").find("bad argument #2 to 'output' (string expected"),
+  EXPECT_NE(runLua("output('label')").value_or("").find("bad argument #2 to 'output' (string expected"),
             std::string::npos);
-  EXPECT_NE(runScript("output()").value_or("").find("bad argument #1 to 'output'"), std::string::npos);
+  EXPECT_NE(runLua("output()").value_or("").find("bad argument #1 to 'output'"), std::string::npos);
   EXPECT_TRUE(scriptWindows().empty());
 }
 
 TEST_F(OutputWindow, ScriptEditsOfItsTextLeaveTheDocumentAndUndoAlone) {
   setEditText(L"document", 0, 0);
   const int top = undoHistory.top;
-  ASSERT_EQ(runScript("h = output('label', 'abc')\n"
+  ASSERT_EQ(runLua("h = output('label', 'abc')\n"
                       "h:insert('X', 1)\n"
                       "h:append('Z')\n"
                       "h.selStart = 2\n"
@@ -73,22 +73,22 @@ TEST_F(OutputWindow, OnCloseDecidesWhetherItCloses) {
       {"return 5", true},      {"return nil, false", true}, {"error('no closing')", true},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(runScript(std::string("h = output('label', 'text')\n"
+    ASSERT_EQ(runLua(std::string("h = output('label', 'text')\n"
                                     "h.onClose = function(self) closedWith = self; ") +
                         c.body + " end\nh:close()"),
               std::nullopt)
         << c.body;
     pumpMessages();
-    EXPECT_EQ(scriptValue("type(closedWith)"), "edithandle") << c.body;
-    EXPECT_EQ(scriptValue("closedWith.hwnd == h.hwnd"), "true") << c.body;
-    EXPECT_EQ(scriptValue("h.closed"), c.closes ? "true" : "false") << c.body;
-    runScript("h.onClose = nil; h:close(); closedWith = nil");
+    EXPECT_EQ(luaValue("type(closedWith)"), "edithandle") << c.body;
+    EXPECT_EQ(luaValue("closedWith.hwnd == h.hwnd"), "true") << c.body;
+    EXPECT_EQ(luaValue("h.closed"), c.closes ? "true" : "false") << c.body;
+    runLua("h.onClose = nil; h:close(); closedWith = nil");
     closeScriptWindows();  // the error window, if any
   }
 }
 
 TEST_F(OutputWindow, EscapeAndTheCloseButtonAskOnCloseToo) {
-  ASSERT_EQ(runScript("asked = 0\n"
+  ASSERT_EQ(runLua("asked = 0\n"
                       "h = output('label', 'text')\n"
                       "h.onClose = function() asked = asked + 1; return asked > 1 end"),
             std::nullopt);
@@ -97,31 +97,31 @@ TEST_F(OutputWindow, EscapeAndTheCloseButtonAskOnCloseToo) {
   feedMessage(fieldOf(window), WM_KEYDOWN, VK_ESCAPE);
   feedMessage(fieldOf(window), WM_KEYUP, VK_ESCAPE);
   pumpMessages();
-  EXPECT_EQ(scriptValue("asked"), "1");
+  EXPECT_EQ(luaValue("asked"), "1");
   EXPECT_TRUE(IsWindow(window));
   SendMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
   pumpMessages();
-  EXPECT_EQ(scriptValue("asked"), "2");
+  EXPECT_EQ(luaValue("asked"), "2");
   EXPECT_FALSE(IsWindow(window));
   EXPECT_TRUE(scriptWindows().empty());
   EXPECT_EQ(GetFocus(), editor.editControl);
 }
 
 TEST_F(OutputWindow, ClosingMovesTheLastWindowIntoTheGap) {
-  ASSERT_EQ(runScript("first = output('1', 'a', 'first')\n"
+  ASSERT_EQ(runLua("first = output('1', 'a', 'first')\n"
                       "second = output('2', 'b', 'second')\n"
                       "third = output('3', 'c', 'third')"),
             std::nullopt);
   const std::vector<HWND> opened = scriptWindows();
   ASSERT_EQ(opened.size(), 3u);
-  ASSERT_EQ(runScript("first:close()"), std::nullopt);
+  ASSERT_EQ(runLua("first:close()"), std::nullopt);
   EXPECT_EQ(scriptWindows(), (std::vector<HWND>{opened[2], opened[1]}));
-  ASSERT_EQ(runScript("second:close()"), std::nullopt);
+  ASSERT_EQ(runLua("second:close()"), std::nullopt);
   EXPECT_EQ(scriptWindows(), (std::vector<HWND>{opened[2]}));
 }
 
 TEST_F(OutputWindow, AnyNumberOfWindowsFitTheList) {
-  ASSERT_EQ(runScript("for i = 1, 20 do output('label', 'text ' .. i, 'window ' .. i) end"), std::nullopt);
+  ASSERT_EQ(runLua("for i = 1, 20 do output('label', 'text ' .. i, 'window ' .. i) end"), std::nullopt);
   const std::vector<HWND> opened = scriptWindows();
   ASSERT_EQ(opened.size(), 20u);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(windowText(opened[i]), L"window " + std::to_wstring(i + 1));
@@ -130,7 +130,7 @@ TEST_F(OutputWindow, AnyNumberOfWindowsFitTheList) {
 }
 
 TEST_F(OutputWindow, HandlersAreReleasedWhenReplacedAndWhenTheWindowGoes) {
-  ASSERT_EQ(runScript("kept = setmetatable({}, {__mode = 'k'})\n"
+  ASSERT_EQ(runLua("kept = setmetatable({}, {__mode = 'k'})\n"
                       "local function watched() local f = function() end; kept[f] = true; return f end\n"
                       "h = output('label', 'text')\n"
                       "h.onClose = watched()\n"
@@ -141,18 +141,18 @@ TEST_F(OutputWindow, HandlersAreReleasedWhenReplacedAndWhenTheWindowGoes) {
                       "collectgarbage()\n"
                       "countAfterClose = 0; for _ in pairs(kept) do countAfterClose = countAfterClose + 1 end"),
             std::nullopt);
-  EXPECT_EQ(scriptValue("countAfterReplace"), "1");
-  EXPECT_EQ(scriptValue("countAfterClose"), "0");
-  EXPECT_EQ(scriptValue("h.closed"), "true");
-  EXPECT_EQ(scriptValue("h.onClose"), "nil");
-  EXPECT_EQ(runScript("h.onClose = function() end"), std::nullopt) << "a closed window keeps nothing";
-  EXPECT_EQ(scriptValue("h.onClose"), "nil");
+  EXPECT_EQ(luaValue("countAfterReplace"), "1");
+  EXPECT_EQ(luaValue("countAfterClose"), "0");
+  EXPECT_EQ(luaValue("h.closed"), "true");
+  EXPECT_EQ(luaValue("h.onClose"), "nil");
+  EXPECT_EQ(runLua("h.onClose = function() end"), std::nullopt) << "a closed window keeps nothing";
+  EXPECT_EQ(luaValue("h.onClose"), "nil");
 }
 
 TEST_F(OutputWindow, FocusBringsItForwardAndCtrlTabCycles) {
-  ASSERT_EQ(runScript("a = output('1', 'a', 'A')\nb = output('2', 'b', 'B')"), std::nullopt);
+  ASSERT_EQ(runLua("a = output('1', 'a', 'A')\nb = output('2', 'b', 'B')"), std::nullopt);
   const std::vector<HWND> opened = scriptWindows();
-  ASSERT_EQ(scriptValue("a:focus() == a"), "true");
+  ASSERT_EQ(luaValue("a:focus() == a"), "true");
   pumpMessages();
   EXPECT_EQ(GetForegroundWindow(), opened[0]);
   // Ctrl+Tab from the first window goes to the second, then the main window.
@@ -165,31 +165,31 @@ TEST_F(OutputWindow, FocusBringsItForwardAndCtrlTabCycles) {
 }
 
 TEST_F(OutputWindow, ABackgroundScriptsWindowBelongsToTheUiThread) {
-  ASSERT_EQ(runScript("done = nil\n"
+  ASSERT_EQ(runLua("done = nil\n"
                       "executeInBackground(function()\n"
                       "  h = output('label', 'from the background')\n"
                       "  h:append('!')\n"
                       "  done = true\n"
                       "end)"),
             std::nullopt);
-  ASSERT_TRUE(waitFor([] { return scriptValue("done") == "true"; }));
+  ASSERT_TRUE(waitUntil([] { return luaValue("done") == "true"; }));
   ASSERT_EQ(scriptWindows().size(), 1u);
   HWND window = scriptWindows()[0];
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
   EXPECT_EQ(windowText(fieldOf(window)), L"from the background!");
-  runScript("done = nil");
+  runLua("done = nil");
 }
 
 TEST_F(OutputWindow, ABackgroundCloseAsksOnCloseOnceTheRunHasEnded) {
-  ASSERT_EQ(runScript("asked = 0; closedInRun = nil\n"
+  ASSERT_EQ(runLua("asked = 0; closedInRun = nil\n"
                       "h = output('label', 'text')\n"
                       "h.onClose = function() asked = asked + 1 end\n"
                       "executeInBackground(function() h:close(); closedInRun = h.closed end)"),
             std::nullopt);
-  ASSERT_TRUE(waitFor([] { return scriptValue("closedInRun") == "false"; }));
-  EXPECT_TRUE(waitFor([] { return scriptWindows().empty(); }));
-  EXPECT_EQ(scriptValue("asked"), "1");
-  runScript("closedInRun = nil");
+  ASSERT_TRUE(waitUntil([] { return luaValue("closedInRun") == "false"; }));
+  EXPECT_TRUE(waitUntil([] { return scriptWindows().empty(); }));
+  EXPECT_EQ(luaValue("asked"), "1");
+  runLua("closedInRun = nil");
 }
 
 }  // namespace
