@@ -74,7 +74,7 @@ std::optional<ChoiceResult> runModalChoiceWindow(const wchar_t* prompt,
 
 HWND openChoiceWindow(const wchar_t* prompt, const std::vector<std::wstring>& items,
                       const wchar_t* title) {
-  const ChoiceWindowParams params{prompt, &items, title, false, std::nullopt};
+  ChoiceWindowParams params{prompt, &items, title, false, std::nullopt};
   return openModelessWindow(L"CHOICE", choiceDialogProc, &params);
 }
 

@@ -1,5 +1,6 @@
 #include "script_objects/edit_handle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>

@@ -40,9 +40,10 @@ HWND openModelessWindow(const wchar_t* templateName, DLGPROC procedure, const vo
 void closeScriptWindow(HWND window, ScriptWindowKind kind) {
   HWND control = GetDlgItem(window, IDC_SCRIPT_FIELD);
   // Handlers live in the Lua state, so asking and releasing them needs the
-  // lock. The lock cannot be waited for while serving a message sent by
-  // another thread (that thread may hold it): then the request is queued
-  // again and carried out from the message loop.
+  // lock. Serving a message sent by another thread (a background script's
+  // close, say), the UI thread may not get it, since the sender may be the
+  // holder: then the request is queued again for the message loop, which
+  // runs it once the script has let go.
   std::optional<ScriptLockHold> hold;
   if (hasControlHandlers(control)) {
     hold.emplace();
