@@ -17,11 +17,11 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
-#include "script/editor_events.h"
-#include "script_objects/custom_command_table.h"
 #include "search/search_commands.h"
 #include "search/search_dialog.h"
 #include "settings/recent_files.h"
+#include "script/editor_events.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
-#include "script/script_host.h"
-#include "script_objects/custom_command_table.h"
 #include "settings/configuration.h"
 #include "settings/recent_files.h"
+#include "script/script_host.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 
