@@ -1,6 +1,6 @@
 -- Tools > To-do list (Ctrl+Shift+L): lists the lines that hold TODO and moves
 -- the caret to the one chosen.
-local tools = window.menubar:addSubMenu("&Tools")
+local tools = window.menubar:addSubMenu("T&ools")
 tools:add("&To-do list", "Ctrl+Shift+L", function()
   local edit = window.edit
   local items, lines = {}, {}

@@ -1,5 +1,5 @@
 -- Tools > Upper case (Ctrl+Shift+U): turns the selected text to capitals.
-local tools = window.menubar:addSubMenu("&Tools")
+local tools = window.menubar:addSubMenu("T&ools")
 tools:add("&Upper case", "Ctrl+Shift+U", function()
   local selected = window.edit.selectedText
   if selected then
