@@ -37,11 +37,15 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
   cat > "$sandbox/startup.lua" <<LUA
 output("Lines of the document:", "Welo keeps your text safe.\r\nTODO: write the guide", "Output")
+LUA
+  start_welo "$(winpath "$sandbox/notes.txt")"
+  shot "$(wait_window "^Output$")" output-window
+  kill $welo_pid; wait $welo_pid 2>/dev/null || true
+
+  cat > "$sandbox/startup.lua" <<LUA
 choice("Lines with TODO:", {"4: TODO: write the guide", "5: TODO: take the pictures"}, "To-do list", true)
 LUA
   start_welo "$(winpath "$sandbox/notes.txt")"
-  wait_window "^notes.txt - Welo$" >/dev/null
-  shot "$(wait_window "^Output$")" output-window
   shot "$(wait_window "^To-do list$")" choice-window
   kill $welo_pid
 '
