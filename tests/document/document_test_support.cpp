@@ -58,16 +58,24 @@ HWND findTopLevel(DWORD processId, const wchar_t* className, DWORD timeoutMs) {
   return nullptr;
 }
 
+BOOL CALLBACK findEdit(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (_wcsicmp(className, L"Edit") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 HWND fileNameField(HWND dialog) {
-  // Explorer-style dialogs keep the name in an edit control, alone or inside
-  // a combo box, depending on the system's version.
+  // Explorer-style dialogs keep the name in an edit control, alone or deep
+  // inside a combo box, depending on the system's version.
   for (int id : {0x480 /* edt1 */, 0x47C /* cmb13 */}) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) continue;
-    wchar_t className[16] = {};
-    GetClassNameW(control, className, 16);
-    if (_wcsicmp(className, L"Edit") == 0) return control;
-    if (HWND inner = FindWindowExW(control, nullptr, L"Edit", nullptr)) return inner;
+    HWND found = nullptr;
+    findEdit(control, reinterpret_cast<LPARAM>(&found));
+    if (!found) EnumChildWindows(control, findEdit, reinterpret_cast<LPARAM>(&found));
+    if (found) return found;
   }
   return nullptr;
 }
