@@ -27,6 +27,16 @@ void removeTree(const std::wstring& folder) {
 
 std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
+// Serves this thread's windows meanwhile: other instances send to them.
+void pumpFor(DWORD ms) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
 struct WindowSearch {
   DWORD processId;
   const wchar_t* className;
@@ -53,7 +63,7 @@ HWND findTopLevel(DWORD processId, const wchar_t* className, DWORD timeoutMs) {
     WindowSearch search{processId, className, nullptr};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
-    Sleep(20);
+    pumpFor(20);
   } while (GetTickCount() - start < timeoutMs);
   return nullptr;
 }
@@ -226,12 +236,19 @@ bool startChild(ChildProcess& child, const std::wstring& program, const std::wst
     for (const std::wstring& variable : variables) environment += variable + L'\0';
     environment += L'\0';
   }
+  // The child's diagnostics would only clutter this program's output.
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  child.started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = quiet;
+  child.started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                  CREATE_UNICODE_ENVIRONMENT,
                                  environment.empty() ? nullptr : environment.data(),
                                  folder.empty() ? nullptr : folder.c_str(), &startup, &child.info);
+  CloseHandle(quiet);
   return child.started;
 }
 
@@ -246,6 +263,46 @@ std::wstring editorProgram() { return folderOf(folderOf(thisProgram())) + L"\\we
 HWND mainWindowOf(DWORD processId, DWORD timeoutMs) { return findTopLevel(processId, L"WeloWnd10", timeoutMs); }
 
 HWND dialogOf(DWORD processId, DWORD timeoutMs) { return findTopLevel(processId, L"#32770", timeoutMs); }
+
+DWORD processOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+namespace {
+
+struct TitleSearch {
+  const std::wstring& title;
+  DWORD processId;
+  HWND found;
+};
+
+// Exact, letter case included (FindWindowW ignores case).
+BOOL CALLBACK matchTitle(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<TitleSearch*>(context);
+  wchar_t className[32] = {}, title[512] = {};
+  GetClassNameW(window, className, 32);
+  GetWindowTextW(window, title, 512);
+  if (wcscmp(className, L"WeloWnd10") != 0 || search->title != title) return TRUE;
+  const DWORD process = processOf(window);
+  if (process == GetCurrentProcessId() || (search->processId && process != search->processId)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND waitForTitle(const std::wstring& title, DWORD processId, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    TitleSearch search{title, processId, nullptr};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    pumpFor(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
 
 std::wstring textOfWindow(HWND window) {
   wchar_t text[4096] = {};
