@@ -10,7 +10,6 @@
 #include "document/document_codec.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
-#include "document/line_endings.h"
 
 namespace {
 
@@ -26,9 +25,8 @@ bool filterOutgoingText(const std::wstring& path, std::wstring& text) { return t
 // Scripts' onAfterSave.
 void announceSaved(const std::wstring& path) {}
 
-bool writeDocument(const std::wstring& path, std::wstring text) {
-  std::optional<std::string> bytes =
-      encodeDocument(convertLineEndings(std::move(text), editor.currentLineEnding), editor.currentEncoding);
+bool writeDocument(const std::wstring& path, const std::wstring& text) {
+  std::optional<std::string> bytes = encodeDocument(text, editor.currentLineEnding, editor.currentEncoding);
   if (!bytes) return false;
   return writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
@@ -41,7 +39,7 @@ SaveResult saveDocument(const wchar_t* path) {
   const std::wstring file(path);
   std::wstring text = editorText();
   if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
-  if (!writeDocument(file, std::move(text))) {
+  if (!writeDocument(file, text)) {
     MessageBoxW(editor.mainWindow, L"Unable to save the file", L"Error", MB_ICONERROR);
     return SaveResult::failed;
   }
