@@ -1,5 +1,8 @@
 #include "document/document_codec.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "document/encoding_detection.h"
@@ -11,6 +14,8 @@ namespace {
 
 constexpr unsigned CODE_PAGE_UTF8 = 65001;
 constexpr char UTF8_MARK[] = "\xEF\xBB\xBF";
+// Pieces small enough for their buffers to stay in the processor's cache.
+constexpr size_t PIECE = 64 * 1024;
 
 bool startsWith(const unsigned char* bytes, size_t size, const char* mark) {
   const size_t length = std::strlen(mark);
@@ -30,59 +35,186 @@ const char* markOf(int encoding) {
   return "";
 }
 
-std::optional<std::wstring> decodeUtf16(const unsigned char* bytes, size_t size, int encoding) {
-  std::wstring text(size / 2, L'\0');
-  std::memcpy(text.data(), bytes, text.size() * 2);
-  if (isBigEndian(encoding)) swapByteOrder(text.data(), text.size());
-  if (!text.empty() && text.back() == L'\0') text.pop_back();
-  return text;
+unsigned codePageOf(int encoding) {
+  return encoding == ENCODING_UTF8_BOM ? CODE_PAGE_UTF8 : static_cast<unsigned>(encoding);
 }
 
-std::optional<std::wstring> decodeBytes(const unsigned char* bytes, size_t size, int encoding) {
-  if (isUtf16(encoding)) return decodeUtf16(bytes, size, encoding);
-  if (size == 0) return std::wstring();
-  const unsigned codePage = encoding == ENCODING_UTF8_BOM ? CODE_PAGE_UTF8 : static_cast<unsigned>(encoding);
-  return toWide(reinterpret_cast<const char*>(bytes), static_cast<int>(size), codePage);
+// Whether a text in this code page converts the same piece by piece as
+// whole: UTF-8 (cut between characters) and the single-byte code pages.
+// Multi-byte and stateful code pages are converted whole.
+bool convertsInPieces(unsigned codePage) {
+  if (codePage == CODE_PAGE_UTF8) return true;
+  CPINFO info;
+  return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
 }
 
-std::string encodeUtf16(const std::wstring& text, int encoding) {
-  std::wstring units;
-  units.reserve(text.size() + 2);
-  if (encoding == ENCODING_UTF16LE_BOM || encoding == ENCODING_UTF16BE_BOM) units += L'\xFEFF';
-  units += text;
-  units += L'\0';
-  if (isBigEndian(encoding)) swapByteOrder(units.data(), units.size());
-  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+// Where to end a piece of UTF-8 near end: before the character that spans it.
+size_t utf8PieceEnd(const unsigned char* bytes, size_t start, size_t end, size_t size) {
+  if (end >= size) return size;
+  size_t cut = end;
+  while (cut > start + 1 && cut + 4 > end && (bytes[cut] & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+DecodedDocument failure(DecodeStatus status) {
+  DecodedDocument document;
+  document.status = status;
+  return document;
+}
+
+// The decoded units go through the line-break writer into the document.
+struct Decoder {
+  LineBreakWriter writer;
+  std::wstring text;
+  size_t maxUnits;
+  bool full() const { return writer.sawNul || text.size() > maxUnits; }
+  void add(const wchar_t* units, size_t count) { appendConverted(writer, units, count, text); }
+  // Room for that many units and the breaks they may gain, within the limit.
+  void reserveFor(size_t units) {
+    const size_t expected = std::min(static_cast<size_t>(units * 1.075 + 10), maxUnits + 16);
+    text.reserve(expected + 2 * PIECE + 2);  // the converter's room for one more piece
+  }
+};
+
+bool decodeUtf16(Decoder& decoder, const unsigned char* bytes, size_t size, bool bigEndian) {
+  size_t units = size / 2;
+  const auto* source = reinterpret_cast<const wchar_t*>(bytes);
+  if (units > 0 && source[units - 1] == L'\0') --units;  // the zero unit this editor saves
+  decoder.reserveFor(units);
+  if (!bigEndian) {
+    decoder.add(source, units);
+    return true;
+  }
+  std::wstring piece;
+  for (size_t start = 0; start < units && !decoder.full(); start += PIECE) {
+    piece.assign(source + start, std::min(PIECE, units - start));
+    swapByteOrder(piece.data(), piece.size());
+    decoder.add(piece.data(), piece.size());
+  }
+  return true;
+}
+
+bool decodeCodePage(Decoder& decoder, const unsigned char* bytes, size_t size, unsigned codePage) {
+  if (size == 0) return true;
+  const auto* chars = reinterpret_cast<const char*>(bytes);
+  if (!convertsInPieces(codePage)) {
+    std::optional<std::wstring> whole = toWide(chars, static_cast<int>(size), codePage);
+    if (!whole) return false;
+    decoder.add(whole->data(), whole->size());
+    return true;
+  }
+  // Each byte gives at most one unit in these code pages.
+  decoder.reserveFor(size);
+  std::wstring piece(2 * PIECE + 4, L'\0');
+  for (size_t start = 0; start < size && !decoder.full();) {
+    size_t end = std::min(size, start + PIECE);
+    if (codePage == CODE_PAGE_UTF8) end = utf8PieceEnd(bytes, start, end, size);
+    const int units = MultiByteToWideChar(codePage, 0, chars + start, static_cast<int>(end - start),
+                                          piece.data(), static_cast<int>(piece.size()));
+    if (units <= 0) return false;
+    decoder.add(piece.data(), static_cast<size_t>(units));
+    start = end;
+  }
+  return true;
+}
+
+// Encoded pieces are appended to the file's bytes.
+struct Encoder {
+  LineBreakWriter writer;
+  std::wstring piece;  // one piece of text in the target's line breaks
+  std::string bytes;
+};
+
+void encodeUtf16(Encoder& encoder, const std::wstring& text, int encoding) {
+  const bool bigEndian = isBigEndian(encoding);
+  auto addUnits = [&](std::wstring& units) {
+    if (bigEndian) swapByteOrder(units.data(), units.size());
+    encoder.bytes.append(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+    units.clear();
+  };
+  encoder.bytes.reserve(static_cast<size_t>(text.size() * 2.15) + 16);
+  if (encoding == ENCODING_UTF16LE_BOM || encoding == ENCODING_UTF16BE_BOM) encoder.piece = L"\xFEFF";
+  for (size_t start = 0; start < text.size(); start += PIECE) {
+    appendConverted(encoder.writer, text.data() + start, std::min(PIECE, text.size() - start), encoder.piece);
+    addUnits(encoder.piece);
+  }
+  finishConverted(encoder.writer, encoder.piece);
+  encoder.piece += L'\0';
+  addUnits(encoder.piece);
+}
+
+// A piece must not end between the two halves of a surrogate pair.
+size_t textPieceEnd(const std::wstring& text, size_t start) {
+  size_t end = std::min(text.size(), start + PIECE);
+  if (end < text.size() && end > start + 1 && IS_HIGH_SURROGATE(text[end - 1])) --end;
+  return end;
+}
+
+bool addEncoded(Encoder& encoder, unsigned codePage, size_t maxBytesPerUnit) {
+  if (encoder.piece.empty()) return true;
+  const size_t at = encoder.bytes.size();
+  encoder.bytes.resize(at + encoder.piece.size() * maxBytesPerUnit + 16);
+  const int written = WideCharToMultiByte(codePage, 0, encoder.piece.data(), static_cast<int>(encoder.piece.size()),
+                                          encoder.bytes.data() + at, static_cast<int>(encoder.bytes.size() - at),
+                                          nullptr, nullptr);
+  encoder.piece.clear();
+  if (written <= 0) return false;
+  encoder.bytes.resize(at + written);
+  return true;
+}
+
+bool encodeCodePage(Encoder& encoder, const std::wstring& text, int encoding) {
+  const unsigned codePage = codePageOf(encoding);
+  if (encoding == ENCODING_UTF8_BOM) encoder.bytes = UTF8_MARK;
+  if (!convertsInPieces(codePage)) {
+    std::wstring converted = convertLineEndings(text, encoder.writer.target);
+    if (converted.empty()) return true;
+    std::optional<std::string> bytes =
+        fromWide(converted.c_str(), static_cast<int>(converted.size()), codePage);
+    if (!bytes) return false;
+    encoder.bytes += *bytes;
+    return true;
+  }
+  const size_t maxBytesPerUnit = codePage == CODE_PAGE_UTF8 ? 3 : 2;
+  encoder.bytes.reserve(encoder.bytes.size() + text.size() + text.size() / 4 + 16);
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = textPieceEnd(text, start);
+    appendConverted(encoder.writer, text.data() + start, end - start, encoder.piece);
+    if (!addEncoded(encoder, codePage, maxBytesPerUnit)) return false;
+    start = end;
+  }
+  finishConverted(encoder.writer, encoder.piece);
+  return addEncoded(encoder, codePage, maxBytesPerUnit);
 }
 
 }  // namespace
 
 DecodedDocument decodeDocument(const unsigned char* bytes, size_t size, std::optional<int> encoding,
                                size_t maxUnits) {
+  const int used = encoding ? *encoding : detectEncoding(bytes, size);
+  const size_t skip = startsWith(bytes, size, markOf(used)) ? std::strlen(markOf(used)) : 0;
+  Decoder decoder;
+  decoder.writer.target = LINE_ENDING_CRLF;
+  decoder.maxUnits = maxUnits;
+  const bool converted = isUtf16(used) ? decodeUtf16(decoder, bytes + skip, size - skip, isBigEndian(used))
+                                       : decodeCodePage(decoder, bytes + skip, size - skip, codePageOf(used));
+  if (!converted) return failure(DecodeStatus::unconvertible);
+  if (decoder.writer.sawNul) return failure(DecodeStatus::containsNul);
   DecodedDocument document;
-  document.encoding = encoding ? *encoding : detectEncoding(bytes, size);
-  const size_t skip = startsWith(bytes, size, markOf(document.encoding)) ? std::strlen(markOf(document.encoding)) : 0;
-  std::optional<std::wstring> text = decodeBytes(bytes + skip, size - skip, document.encoding);
-  if (!text) {
-    document.status = DecodeStatus::unconvertible;
-    return document;
-  }
-  if (text->find(L'\0') != std::wstring::npos) {
-    document.status = DecodeStatus::containsNul;
-    return document;
-  }
-  document.text = convertLineEndings(std::move(*text), LINE_ENDING_CRLF, &document.lineEnding);
-  if (document.text.size() > maxUnits) {
-    document.status = DecodeStatus::tooLarge;
-    document.text.clear();
-  }
+  document.lineEnding = finishConverted(decoder.writer, decoder.text);
+  if (decoder.text.size() > maxUnits) return failure(DecodeStatus::tooLarge);
+  document.encoding = used;
+  document.text = std::move(decoder.text);
   return document;
 }
 
-std::optional<std::string> encodeDocument(const std::wstring& text, int encoding) {
-  if (isUtf16(encoding)) return encodeUtf16(text, encoding);
-  if (text.empty()) return std::string(encoding == ENCODING_UTF8_BOM ? UTF8_MARK : "");
-  if (encoding == ENCODING_UTF8_BOM)
-    return fromWide(text.c_str(), static_cast<int>(text.size()), CODE_PAGE_UTF8, true);
-  return fromWide(text.c_str(), static_cast<int>(text.size()), static_cast<unsigned>(encoding));
+std::optional<std::string> encodeDocument(const std::wstring& text, int lineEnding, int encoding) {
+  Encoder encoder;
+  encoder.writer.target = lineEnding;
+  if (isUtf16(encoding)) {
+    encodeUtf16(encoder, text, encoding);
+    return std::move(encoder.bytes);
+  }
+  if (!encodeCodePage(encoder, text, encoding)) return std::nullopt;
+  return std::move(encoder.bytes);
 }

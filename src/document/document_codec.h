@@ -26,7 +26,7 @@ struct DecodedDocument {
 DecodedDocument decodeDocument(const unsigned char* bytes, size_t size, std::optional<int> encoding,
                                size_t maxUnits);
 
-// The file content for a text already in its line-ending convention: UTF-16
-// forms end with a zero unit, code-page forms have no terminator. No value
-// when the text does not convert.
-std::optional<std::string> encodeDocument(const std::wstring& text, int encoding);
+// The file content for the editor's text (CR LF breaks) saved with
+// lineEnding in encoding: UTF-16 forms end with a zero unit, code-page forms
+// have no terminator. No value when the text does not convert.
+std::optional<std::string> encodeDocument(const std::wstring& text, int lineEnding, int encoding);

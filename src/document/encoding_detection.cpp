@@ -16,38 +16,60 @@ struct Bytes {
   unsigned char operator[](size_t i) const { return i < size ? data[i] : 0; }
 };
 
-bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Eight bytes at once while they are all ASCII and none is zero: most text
-// is, and the walk only has decisions to make at the other bytes.
-size_t skipPlainAscii(const Bytes& b, size_t i) {
+// Eight bytes that are all ASCII and none of them zero: most text is, and
+// the walk only has decisions to make at the other bytes.
+bool plainAscii(const unsigned char* at) {
   constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  while (i + 8 <= b.size) {
-    std::uint64_t word;
-    std::memcpy(&word, b.data + i, 8);
-    if ((word & highs) || ((word - ones) & ~word & highs)) break;
-    i += 8;
-  }
-  return i;
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return !(word & highs) && !((word - ones) & ~word & highs);
 }
 
+// What each byte means to the walk, looked up rather than worked out per byte.
+enum ByteClass : unsigned char { END, ASCII, LEAD2, LEAD3, LEAD4, DOS_LATIN1, LATIN9, NOT_UTF8 };
+
+struct ByteClasses {
+  ByteClass of[256];
+  ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      ByteClass kind = c == 0 ? END : c < 0x80 ? ASCII : NOT_UTF8;
+      if (c >= 0xC0 && c <= 0xDF) kind = LEAD2;
+      if (c >= 0xE0 && c <= 0xEF) kind = LEAD3;
+      if (c >= 0xF0 && c <= 0xF7) kind = LEAD4;
+      if (c >= 0x81 && c <= 0x90) kind = DOS_LATIN1;
+      if (c == 0xA4) kind = LATIN9;
+      of[c] = kind;
+    }
+  }
+};
+
 int walkMultiByte(const Bytes& b) {
+  static const ByteClasses classes;
+  const unsigned char* data = b.data;
   bool sawSequence = false;
   size_t i = 0;
   while (true) {
-    i = skipPlainAscii(b, i);
-    const unsigned char c = b[i];
-    if (c == 0) return sawSequence ? ENCODING_UTF8 : ENCODING_ANSI;
-    if (c < 0x80) {
-      ++i;
-      continue;
+    while (i + 8 <= b.size && plainAscii(data + i)) i += 8;
+    ByteClass kind;
+    while ((kind = classes.of[b[i]]) == ASCII) ++i;
+    switch (kind) {
+      case END: return sawSequence ? ENCODING_UTF8 : ENCODING_ANSI;
+      case DOS_LATIN1: return CODE_PAGE_DOS_LATIN1;
+      case LATIN9: return CODE_PAGE_LATIN9;
+      case NOT_UTF8: return ENCODING_ANSI;
+      default: break;
     }
-    if (c >= 0x81 && c <= 0x90) return CODE_PAGE_DOS_LATIN1;
-    if (c == 0xA4) return CODE_PAGE_LATIN9;
-    if (isContinuation(c) || c > 0xF7) return ENCODING_ANSI;
-    const size_t following = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    for (size_t k = 1; k <= following; ++k)
-      if (!isContinuation(b[i + k])) return ENCODING_ANSI;
+    const size_t following = kind - LEAD2 + 1;
+    if (i + following < b.size) {
+      // The common case: the whole sequence lies within the data.
+      for (size_t k = 1; k <= following; ++k)
+        if (!isContinuation(data[i + k])) return ENCODING_ANSI;
+    } else {
+      for (size_t k = 1; k <= following; ++k)
+        if (!isContinuation(b[i + k])) return ENCODING_ANSI;
+    }
     sawSequence = true;
     i += following + 1;
   }

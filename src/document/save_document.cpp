@@ -10,9 +10,8 @@
 #include "document/document_codec.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
-#include "document/line_endings.h"
-#include "settings/recent_files.h"
 #include "script/editor_events.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -30,9 +29,8 @@ bool filterOutgoingText(const std::wstring& path, std::wstring& text) {
 // Scripts' onAfterSave.
 void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 
-bool writeDocument(const std::wstring& path, std::wstring text) {
-  std::optional<std::string> bytes =
-      encodeDocument(convertLineEndings(std::move(text), editor.currentLineEnding), editor.currentEncoding);
+bool writeDocument(const std::wstring& path, const std::wstring& text) {
+  std::optional<std::string> bytes = encodeDocument(text, editor.currentLineEnding, editor.currentEncoding);
   if (!bytes) return false;
   return writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
@@ -45,7 +43,7 @@ SaveResult saveDocument(const wchar_t* path) {
   const std::wstring file(path);
   std::wstring text = editorText();
   if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
-  if (!writeDocument(file, std::move(text))) {
+  if (!writeDocument(file, text)) {
     MessageBoxW(editor.mainWindow, L"Unable to save the file", L"Error", MB_ICONERROR);
     return SaveResult::failed;
   }

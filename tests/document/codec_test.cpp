@@ -4,6 +4,8 @@
 
 #include "document/document_codec.h"
 #include "document/encoding_table.h"
+#include "document/line_endings.h"
+#include "document/text_conversion.h"
 
 namespace {
 
@@ -39,11 +41,11 @@ TEST(EncodeDocument, ByteLayouts) {
       {L"", -5, bytesOf("\xFE\xFF\0\0", 4)},
   };
   for (const Case& c : cases) {
-    std::optional<std::string> bytes = encodeDocument(c.text, c.encoding);
+    std::optional<std::string> bytes = encodeDocument(c.text, LINE_ENDING_CRLF, c.encoding);
     ASSERT_TRUE(bytes.has_value()) << c.encoding;
     EXPECT_EQ(*bytes, c.bytes) << c.encoding << " " << c.text;
   }
-  EXPECT_FALSE(encodeDocument(L"abc", 12345).has_value()) << "an unsupported code page";
+  EXPECT_FALSE(encodeDocument(L"abc", LINE_ENDING_CRLF, 12345).has_value()) << "an unsupported code page";
 }
 
 TEST(DecodeDocument, EncodingsLineEndingsAndMarks) {
@@ -103,6 +105,36 @@ TEST(DecodeDocument, RefusesWhatTheEditorCannotHoldWhole) {
     EXPECT_TRUE(document.text.empty()) << c.what;
   }
   EXPECT_EQ(decode("abc", std::nullopt, 3).status, DecodeStatus::ok) << "exactly at the limit";
+}
+
+}  // namespace
+
+namespace {
+
+// Long texts go through the conversions in pieces; whatever falls on a piece
+// boundary must come out as a conversion of the whole text would give it.
+TEST(Codec, PiecesGiveWhatTheWholeTextGives) {
+  const std::string insertions[] = {"\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\r\n", "\r", "\xC3\xA9\r\n\xC3"};
+  for (const std::string& insertion : insertions) {
+    for (size_t at = 65530; at <= 65540; ++at) {
+      std::string bytes = std::string(at, 'a') + insertion + std::string(70000, 'b') + "\r";
+      std::wstring expected = convertLineEndings(toWide(bytes.data(), static_cast<int>(bytes.size()), 65001).value(), 0);
+      DecodedDocument document = decode(bytes, 65001);
+      ASSERT_EQ(document.status, DecodeStatus::ok);
+      EXPECT_EQ(document.text, expected) << "insertion of " << insertion.size() << " bytes at " << at;
+
+      for (int lineEnding : {LINE_ENDING_CRLF, LINE_ENDING_LF}) {
+        std::wstring converted = convertLineEndings(document.text, lineEnding);
+        std::string whole = fromWide(converted.c_str(), static_cast<int>(converted.size()), 65001).value();
+        EXPECT_EQ(encodeDocument(document.text, lineEnding, 65001).value(), whole)
+            << "insertion of " << insertion.size() << " bytes at " << at;
+        std::wstring units = convertLineEndings(document.text, lineEnding) + L'\0';
+        swapByteOrder(units.data(), units.size());
+        EXPECT_EQ(encodeDocument(document.text, lineEnding, -4).value(),
+                  std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2));
+      }
+    }
+  }
 }
 
 }  // namespace

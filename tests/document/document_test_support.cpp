@@ -27,6 +27,16 @@ void removeTree(const std::wstring& folder) {
 
 std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
+// Serves this thread's windows meanwhile: other instances send to them.
+void pumpFor(DWORD ms) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
 struct WindowSearch {
   DWORD processId;
   const wchar_t* className;
@@ -53,21 +63,29 @@ HWND findTopLevel(DWORD processId, const wchar_t* className, DWORD timeoutMs) {
     WindowSearch search{processId, className, nullptr};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
-    Sleep(20);
+    pumpFor(20);
   } while (GetTickCount() - start < timeoutMs);
   return nullptr;
 }
 
+BOOL CALLBACK findEdit(HWND window, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (_wcsicmp(className, L"Edit") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 HWND fileNameField(HWND dialog) {
-  // Explorer-style dialogs keep the name in an edit control, alone or inside
-  // a combo box, depending on the system's version.
+  // Explorer-style dialogs keep the name in an edit control, alone or deep
+  // inside a combo box, depending on the system's version.
   for (int id : {0x480 /* edt1 */, 0x47C /* cmb13 */}) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) continue;
-    wchar_t className[16] = {};
-    GetClassNameW(control, className, 16);
-    if (_wcsicmp(className, L"Edit") == 0) return control;
-    if (HWND inner = FindWindowExW(control, nullptr, L"Edit", nullptr)) return inner;
+    HWND found = nullptr;
+    findEdit(control, reinterpret_cast<LPARAM>(&found));
+    if (!found) EnumChildWindows(control, findEdit, reinterpret_cast<LPARAM>(&found));
+    if (found) return found;
   }
   return nullptr;
 }
@@ -218,12 +236,19 @@ bool startChild(ChildProcess& child, const std::wstring& program, const std::wst
     for (const std::wstring& variable : variables) environment += variable + L'\0';
     environment += L'\0';
   }
+  // The child's diagnostics would only clutter this program's output.
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  child.started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = quiet;
+  child.started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                  CREATE_UNICODE_ENVIRONMENT,
                                  environment.empty() ? nullptr : environment.data(),
                                  folder.empty() ? nullptr : folder.c_str(), &startup, &child.info);
+  CloseHandle(quiet);
   return child.started;
 }
 
@@ -238,6 +263,46 @@ std::wstring editorProgram() { return folderOf(folderOf(thisProgram())) + L"\\we
 HWND mainWindowOf(DWORD processId, DWORD timeoutMs) { return findTopLevel(processId, L"WeloWnd10", timeoutMs); }
 
 HWND dialogOf(DWORD processId, DWORD timeoutMs) { return findTopLevel(processId, L"#32770", timeoutMs); }
+
+DWORD processOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+namespace {
+
+struct TitleSearch {
+  const std::wstring& title;
+  DWORD processId;
+  HWND found;
+};
+
+// Exact, letter case included (FindWindowW ignores case).
+BOOL CALLBACK matchTitle(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<TitleSearch*>(context);
+  wchar_t className[32] = {}, title[512] = {};
+  GetClassNameW(window, className, 32);
+  GetWindowTextW(window, title, 512);
+  if (wcscmp(className, L"WeloWnd10") != 0 || search->title != title) return TRUE;
+  const DWORD process = processOf(window);
+  if (process == GetCurrentProcessId() || (search->processId && process != search->processId)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND waitForTitle(const std::wstring& title, DWORD processId, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    TitleSearch search{title, processId, nullptr};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    pumpFor(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
 
 std::wstring textOfWindow(HWND window) {
   wchar_t text[4096] = {};

@@ -66,5 +66,9 @@ std::wstring editorProgram();
 HWND mainWindowOf(DWORD processId, DWORD timeoutMs);
 // A visible dialog ("#32770") of another process, or nullptr.
 HWND dialogOf(DWORD processId, DWORD timeoutMs);
+// An editor main window with exactly this title in another process (that
+// process when given, else any), or nullptr.
+HWND waitForTitle(const std::wstring& title, DWORD processId, DWORD timeoutMs);
+DWORD processOf(HWND window);
 // The text of a window of any process (its control's own text, not a caption copy).
 std::wstring textOfWindow(HWND window);

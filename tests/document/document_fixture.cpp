@@ -1,0 +1,41 @@
+#include "document_fixture.h"
+
+#include "document/format_setters.h"
+#include "editing/undo_history.h"
+#include "support/editor_fixture.h"
+
+void DocumentTest::SetUp() {
+  resetDocument();
+  resetUndoHistory();
+  setEncoding(0);
+  setLineEnding(0);
+  editor.options |= OPTION_AUTO_RELOAD;
+  takeQuitMessage();
+}
+
+void DocumentTest::TearDown() {
+  resetDocument();
+  setEncoding(0);
+  setLineEnding(0);
+  takeQuitMessage();
+}
+
+std::wstring DocumentTest::makeFile(const std::wstring& name, const std::string& bytes) {
+  std::wstring path = folder.file(name);
+  writeBytes(path, bytes);
+  return path;
+}
+
+void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+
+bool modified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+
+void activateMainWindow(WPARAM state) { SendMessageW(editor.mainWindow, WM_ACTIVATE, state, 0); }
+
+std::wstring titleFor(const std::wstring& name) { return name + L" - Welo"; }
+
+void expectNoDialog(const std::function<void()>& body, const char* what) {
+  DialogAnswerer watch(pressButton(IDOK), 400);
+  body();
+  EXPECT_FALSE(watch.finish()) << what << ": unexpected dialog \"" << testing::PrintToString(watch.text());
+}

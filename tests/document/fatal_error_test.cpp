@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/editor_state.h"
+#include "app/ui_call.h"
+#include "document/fatal_error.h"
+#include "document_test_support.h"
+#include "resources/resource_ids.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+constexpr wchar_t SAVED_MESSAGE[] =
+    L"A fatal error occured and the application must immediately be closed.\r\nA backup of the "
+    L"currently editing file has been saved in welo-auto-save.tmp.\r\nWe are sorry for the "
+    L"inconvenience.";
+
+TEST(FatalError, Melody) {
+  std::vector<int> notes;
+  int restsAfterLastNote = 0, steps = 0;
+  for (int value : fatalMelody) {
+    if (value < -99) break;
+    ++steps;
+    if (value <= -50) {
+      ++restsAfterLastNote;
+    } else {
+      notes.push_back(noteFrequency(value));
+      restsAfterLastNote = 0;
+    }
+  }
+  EXPECT_EQ(notes, (std::vector<int>{1047, 659, 698, 740, 784, 880, 988, 1047}));
+  EXPECT_EQ(steps, 28);
+  EXPECT_EQ(restsAfterLastNote * 120, 720) << "silence before the backup is written";
+  EXPECT_EQ(noteFrequency(-3), 440);
+}
+
+TEST(FatalError, MessageNamesWhereTheBackupIs) {
+  EXPECT_EQ(fatalErrorMessage(std::wstring(BACKUP_FILE_NAME)), SAVED_MESSAGE);
+  EXPECT_NE(fatalErrorMessage(std::wstring(L"C:\\temp\\welo-auto-save.tmp")).find(L"saved in C:\\temp\\welo-auto-save.tmp."),
+            std::wstring::npos);
+  EXPECT_NE(fatalErrorMessage(std::nullopt).find(L"No backup of the currently editing file could be saved."),
+            std::wstring::npos);
+}
+
+// The child half: these run only in a child process started by the tests
+// below, which read what they leave behind.
+
+std::wstring childText() {
+  wchar_t text[256] = {};
+  GetEnvironmentVariableW(L"WELO_CHILD_TEXT", text, 256);
+  return text;
+}
+
+// Writes the fatal error message where the parent can read it, then closes it.
+void recordMessage(HWND box) {
+  HWND label = GetDlgItem(box, 0xFFFF);
+  wchar_t text[1024] = {};
+  GetWindowTextW(label, text, 1024);
+  HANDLE file = CreateFileW(L"message.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text, static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)), &written, nullptr);
+  CloseHandle(file);
+  pressButton(IDOK)(box);
+}
+
+void startChildEditor() {
+  ensureEditorStarted();
+  setEditText(childText());
+}
+
+TEST(FatalErrorChild, DISABLED_Command) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FATAL_ERROR, 0);
+}
+
+void writeThroughNull(void*) { *static_cast<volatile int*>(nullptr) = 1; }
+
+TEST(FatalErrorChild, DISABLED_FaultInWindowProcedure) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  UiCall call = {writeThroughNull, nullptr};
+  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+}
+
+TEST(FatalErrorChild, DISABLED_FaultOnAnotherThread) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  std::thread worker([] { writeThroughNull(nullptr); });
+  // The main thread keeps serving its windows, as the message loop does.
+  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  waitPumping(never, 20000);
+  worker.join();
+}
+
+enum Place { CURRENT_FOLDER, PROGRAM_FOLDER, TEMPORARY_FOLDER, NOWHERE };
+
+struct BackupCase {
+  const char* what;
+  const wchar_t* child;
+  std::wstring text;
+  Place blockedUpTo;  // places before this one cannot take the backup
+  std::string bytes;
+};
+
+struct RunningChild {
+  std::unique_ptr<TempFolder> root;
+  ChildProcess process;
+};
+
+std::wstring placeFolder(const TempFolder& root, Place place) {
+  const wchar_t* names[] = {L"work", L"program", L"temp"};
+  return root.file(names[place]);
+}
+
+TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
+  const std::wstring lines = L"a\r\nb";
+  const BackupCase cases[] = {
+      {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+      {"command, empty document", L"Command", L"", CURRENT_FOLDER, ""},
+      {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8)},
+      {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2)},
+      {"nowhere to write", L"Command", L"x", NOWHERE, ""},
+      {"access violation in a window procedure", L"FaultInWindowProcedure", L"x", CURRENT_FOLDER,
+       std::string("x\0", 2)},
+      {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
+       std::string("a\0\r\0\n\0b\0", 8)},
+  };
+  // The children run side by side: each spends seconds on its tune.
+  std::vector<RunningChild> children(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const BackupCase& c = cases[i];
+    children[i].root = std::make_unique<TempFolder>();
+    const TempFolder& root = *children[i].root;
+    for (Place place : {CURRENT_FOLDER, PROGRAM_FOLDER, TEMPORARY_FOLDER}) {
+      CreateDirectoryW(placeFolder(root, place).c_str(), nullptr);
+      if (place < c.blockedUpTo)
+        CreateDirectoryW((placeFolder(root, place) + L"\\" + BACKUP_FILE_NAME).c_str(), nullptr);
+    }
+    const std::wstring program = placeFolder(root, PROGRAM_FOLDER) + L"\\child.exe";
+    ASSERT_TRUE(CopyFileW(thisProgram().c_str(), program.c_str(), FALSE));
+    const std::wstring temp = placeFolder(root, TEMPORARY_FOLDER) + L"\\";
+    ASSERT_TRUE(startChild(children[i].process, program,
+                           std::wstring(L"--gtest_also_run_disabled_tests --gtest_catch_exceptions=0 "
+                                        L"--gtest_filter=FatalErrorChild.DISABLED_") + c.child,
+                           placeFolder(root, CURRENT_FOLDER),
+                           {L"WELO_CHILD_TEXT=" + c.text, L"TMP=" + temp, L"TEMP=" + temp}))
+        << c.what;
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const BackupCase& c = cases[i];
+    const TempFolder& root = *children[i].root;
+    EXPECT_EQ(children[i].process.waitForExit(60000), 1u) << c.what;
+    std::string message = readBytes(placeFolder(root, CURRENT_FOLDER) + L"\\message.txt");
+    std::wstring shown(reinterpret_cast<const wchar_t*>(message.data()), message.size() / 2);
+    if (c.blockedUpTo == NOWHERE) {
+      EXPECT_NE(shown.find(L"No backup"), std::wstring::npos) << c.what;
+      continue;
+    }
+    const std::wstring backup = placeFolder(root, c.blockedUpTo) + L"\\" + BACKUP_FILE_NAME;
+    EXPECT_EQ(readBytes(backup), c.bytes) << c.what;
+    if (c.blockedUpTo == CURRENT_FOLDER) {
+      EXPECT_EQ(shown, SAVED_MESSAGE) << c.what;
+    } else {
+      EXPECT_NE(shown.find(L"saved in " + backup + L"."), std::wstring::npos) << c.what;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <string>
+
+#include "app/status_line.h"
+#include "document/encoding_table.h"
+#include "document/file_access.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
+#include "document_fixture.h"
+#include "editing/edit_control.h"
+#include "editing/second_cursor.h"
+#include "editing/undo_history.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using Opening = DocumentTest;
+
+TEST_F(Opening, ReplacesTheWholeDocumentState) {
+  std::wstring path = makeFile(L"lines.txt", "one\ntwo");
+  setEditText(L"old text", 3, 5);
+  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  setEncoding(65001);
+  setLineEnding(LINE_ENDING_CR);
+  const auto before = static_cast<std::uint32_t>(unixTimeNow());
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"one\r\ntwo");
+  EXPECT_FALSE(modified());
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD(0), DWORD(0)));
+  EXPECT_EQ(editor.currentEncoding, 0);
+  EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_LF);
+  ASSERT_TRUE(editor.currentPath.has_value());
+  EXPECT_EQ(*editor.currentPath, path);
+  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"lines.txt"));
+  EXPECT_GE(editor.lastLoadTime, before);
+  EXPECT_LE(editor.lastLoadTime, static_cast<std::uint32_t>(unixTimeNow()));
+}
+
+TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {
+  std::wstring path = makeFile(L"keep.txt", "abcdef");
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  SendMessageW(editor.editControl, EM_SETSEL, 2, 4);
+  command(CMD_RELOAD);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(4)));
+  writeBytes(path, "abc");
+  SendMessageW(editor.editControl, EM_SETSEL, 2, 6);
+  command(CMD_RELOAD);
+  EXPECT_EQ(editText(), L"abc");
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(3))) << "clamped to the new text";
+  typeText(L"x");
+  EXPECT_GT(undoHistory.top, 0);
+  DialogAnswerer answer(pressButton(IDYES));
+  command(CMD_RELOAD);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"Question");
+  EXPECT_EQ(answer.text(),
+            L"Are you sure to reload current file ?\r\nYou are going to lose all modifications made after "
+            L"its last save.");
+  EXPECT_EQ(editText(), L"abc");
+  EXPECT_EQ(undoHistory.top, 0);
+  EXPECT_TRUE(undoHistory.snapshotPending);
+}
+
+TEST_F(Opening, ReloadQuestionNoKeepsTheChanges) {
+  std::wstring path = makeFile(L"no.txt", "disk");
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  typeText(L"mine ");
+  DialogAnswerer answer(pressButton(IDNO));
+  command(CMD_RELOAD_SELECTED_ENCODING);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"mine disk");
+  EXPECT_TRUE(modified());
+}
+
+TEST_F(Opening, ReloadOfAnUntitledDocumentDoesNothing) {
+  typeText(L"unsaved");
+  expectNoDialog([] { command(CMD_RELOAD); }, "reload");
+  EXPECT_EQ(editText(), L"unsaved");
+  EXPECT_TRUE(modified());
+}
+
+TEST_F(Opening, AnotherFileLeavesNothingToUndo) {
+  std::wstring first = makeFile(L"first.txt", "first");
+  std::wstring second = makeFile(L"second.txt", "second");
+  ASSERT_TRUE(openDocument(first.c_str(), 0));
+  typeText(L"typed ");
+  switchCursor();
+  ASSERT_GT(undoHistory.top, 0);
+  ASSERT_TRUE(secondCursor.active);
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  ASSERT_TRUE(openDocument(second.c_str(), 0));
+  EXPECT_EQ(undoHistory.top, 0);
+  EXPECT_FALSE(secondCursor.active);
+  command(CMD_UNDO);
+  EXPECT_EQ(editText(), L"second") << "undo must not bring the first file's text back";
+}
+
+TEST_F(Opening, ReloadUsingSelectedEncoding) {
+  std::wstring path = makeFile(L"utf8.txt", "caf\xC3\xA9");
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"caf\u00e9");
+  EXPECT_EQ(editor.currentEncoding, 65001);
+  command(1210 + 8);  // ISO-8859-15
+  command(CMD_RELOAD_SELECTED_ENCODING);
+  EXPECT_EQ(editText(), L"caf\u00c3\u00a9");
+  EXPECT_EQ(editor.currentEncoding, 28605);
+}
+
+TEST_F(Opening, OpenDialogDetectsTheEncoding) {
+  std::wstring path = makeFile(L"wide.txt", std::string("\xFF\xFE" "h\0i\0\0\0", 8));
+  DialogAnswerer answer(typeFileName(path));
+  command(CMD_OPEN);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"Open");
+  EXPECT_EQ(editText(), L"hi");
+  EXPECT_EQ(editor.currentEncoding, -3);
+  EXPECT_EQ(GetFocus(), editor.editControl);
+}
+
+TEST_F(Opening, SelectedEncodingTakesByteOrderMarkBytesAsCharacters) {
+  std::wstring path = makeFile(L"marked.txt", "\xFF\xFE" "ab");
+  setEncoding(0);
+  DialogAnswerer answer(typeFileName(path));
+  command(CMD_OPEN_SELECTED_ENCODING);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"\u00ff\u00fe" L"ab");
+  EXPECT_EQ(editor.currentEncoding, 0);
+}
+
+TEST_F(Opening, CancelledOpenDialogChangesNothing) {
+  setEditText(L"stays");
+  DialogAnswerer answer(pressButton(IDCANCEL));
+  command(CMD_OPEN);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"stays");
+  EXPECT_FALSE(editor.currentPath.has_value());
+}
+
+TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
+  const std::wstring missing = folder.file(L"missing.txt");
+  const std::wstring withNul = makeFile(L"zeros.bin", std::string("ab\0cd", 5));
+  struct Case {
+    const char* what;
+    std::wstring path;
+    int mode;
+    int encoding;
+    const wchar_t* message;  // nullptr: no message at all
+  } cases[] = {
+      {"missing file", missing, 0, 0, L"Unable to open the file"},
+      {"missing file, quiet", missing, OPEN_QUIET, 0, nullptr},
+      {"unsupported code page", withNul, OPEN_SELECTED_ENCODING, 12345, L"Unable to open the file"},
+      {"unsupported code page, quiet", withNul, OPEN_SELECTED_ENCODING | OPEN_QUIET, 12345, nullptr},
+      {"NUL characters", withNul, 0, 0,
+       L"Unable to open the file: it contains NUL characters, which the editor cannot show."},
+      {"NUL characters, quiet", withNul, OPEN_QUIET, 0,
+       L"Unable to open the file: it contains NUL characters, which the editor cannot show."},
+  };
+  for (const Case& c : cases) {
+    resetDocument();
+    setDocumentPath(L"C:\\current.txt");
+    setEditText(L"current", 1, 2);
+    SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+    setEncoding(c.encoding);
+    setLineEnding(LINE_ENDING_CR);
+    DialogAnswerer answer(pressButton(IDOK), c.message ? 5000 : 400);
+    EXPECT_FALSE(openDocument(c.path.c_str(), c.mode)) << c.what;
+    EXPECT_EQ(answer.finish(), c.message != nullptr) << c.what;
+    if (c.message) {
+      EXPECT_EQ(answer.title(), L"Error") << c.what;
+      EXPECT_EQ(answer.text(), c.message) << c.what;
+    }
+    EXPECT_EQ(editText(), L"current") << c.what;
+    EXPECT_TRUE(modified()) << c.what;
+    EXPECT_EQ(editSelection(), std::make_pair(DWORD(1), DWORD(2))) << c.what;
+    EXPECT_EQ(*editor.currentPath, L"C:\\current.txt") << c.what;
+    EXPECT_EQ(editor.currentEncoding, c.encoding) << c.what;
+    EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_CR) << c.what;
+  }
+}
+
+TEST_F(Opening, TextLongerThanTheEditControlHoldsIsRefusedNotCut) {
+  std::wstring path = makeFile(L"big.txt", std::string(EDIT_TEXT_LIMIT + 1, 'a'));
+  setEditText(L"small");
+  DialogAnswerer answer(pressButton(IDOK));
+  EXPECT_FALSE(openDocument(path.c_str(), OPEN_QUIET));
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.text(), L"Unable to open the file: it is too large for the editor.");
+  EXPECT_EQ(editText(), L"small");
+  EXPECT_FALSE(editor.currentPath.has_value());
+}
+
+TEST_F(Opening, ReaderPadsAndRefusesOversizedFiles) {
+  std::wstring path = makeFile(L"eleven.txt", "eleven byte");
+  FileBytes whole = readWholeFile(path.c_str());
+  ASSERT_EQ(whole.status, ReadStatus::ok);
+  EXPECT_EQ(whole.size, 11u);
+  ASSERT_EQ(whole.buffer.size(), 11u + READ_PADDING);
+  EXPECT_EQ(whole.buffer.substr(11), std::string(READ_PADDING, '\0'));
+  EXPECT_EQ(readWholeFile(path.c_str(), 11).status, ReadStatus::ok);
+  EXPECT_EQ(readWholeFile(path.c_str(), 10).status, ReadStatus::tooLarge);
+  EXPECT_EQ(readWholeFile(folder.file(L"none").c_str()).status, ReadStatus::failed);
+  std::wstring large = makeFile(L"large.bin", std::string(100000, 'z'));
+  FileBytes grown = readWholeFile(large.c_str());
+  EXPECT_EQ(grown.size, 100000u);
+  EXPECT_EQ(grown.buffer.find_first_not_of('z'), 100000u);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <string>
+
+#include "app/status_line.h"
+#include "document/encoding_table.h"
+#include "document/file_access.h"
+#include "document/format_setters.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "document_fixture.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using Saving = DocumentTest;
+
+std::string bytesOf(const char* text, size_t size) { return std::string(text, size); }
+
+TEST_F(Saving, BytesOnDisk) {
+  struct Case {
+    const wchar_t* text;
+    int encoding;
+    int lineEnding;
+    std::string bytes;
+  } cases[] = {
+      {L"ab", -3, 0, bytesOf("\xFF\xFE" "a\0b\0\0\0", 8)},
+      {L"ab", -4, 0, bytesOf("\0a\0b\0\0", 6)},
+      {L"ab", -1, 0, "\xEF\xBB\xBF" "ab"},
+      {L"ab", 0, 0, "ab"},
+      {L"one\r\ntwo", 0, LINE_ENDING_LF, "one\ntwo"},
+      {L"one\r\ntwo\r\n", 0, LINE_ENDING_CR, "one\rtwo\r"},
+      {L"one\r\ntwo", 0, LINE_ENDING_CRLF, "one\r\ntwo"},
+      {L"one\r\ntwo", 0, 9, "one\r\ntwo"},  // an unknown convention saves CR LF
+      {L"one\r\ntwo", -2, LINE_ENDING_LF, bytesOf("o\0n\0e\0\n\0t\0w\0o\0\0\0", 16)},
+      {L"", 0, 0, ""},
+      {L"", -2, 0, bytesOf("\0\0", 2)},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::wstring path = folder.file(L"saved" + std::to_wstring(index++) + L".txt");
+    setEditText(c.text);
+    SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+    setEncoding(c.encoding);
+    setLineEnding(c.lineEnding);
+    EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written) << index;
+    EXPECT_EQ(readBytes(path), c.bytes) << index;
+    EXPECT_EQ(editText(), c.text) << "the editor text keeps CR LF";
+  }
+}
+
+TEST_F(Saving, SavedDocumentTakesTheName) {
+  const std::wstring path = folder.file(L"named.txt");
+  typeText(L"text");
+  expectNoDialog([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, "save");
+  EXPECT_FALSE(modified());
+  EXPECT_EQ(*editor.currentPath, path);
+  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"named.txt"));
+  EXPECT_LE(static_cast<std::uint32_t>(fileWriteTime(path.c_str())), editor.lastLoadTime);
+  expectNoDialog([] { activateMainWindow(); }, "our own save is no outside change");
+  EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"}) << "nothing left beside it";
+  typeText(L" more");
+  command(CMD_SAVE);
+  EXPECT_EQ(readBytes(path), "text more");
+  EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"});
+}
+
+TEST_F(Saving, FailuresShowTheMessageAndChangeNothing) {
+  const std::wstring readOnly = makeFile(L"readonly.txt", "old content");
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::wstring fresh = folder.file(L"fresh.txt");
+  struct Case {
+    const char* what;
+    std::wstring path;
+    int encoding;
+  } cases[] = {
+      {"read-only file", readOnly, 0},
+      {"unsupported code page", fresh, 12345},
+  };
+  for (const Case& c : cases) {
+    resetDocument();
+    setDocumentPath(L"C:\\before.txt");
+    typeText(L"new content");
+    setEncoding(c.encoding);
+    DialogAnswerer answer(pressButton(IDOK));
+    EXPECT_EQ(saveDocument(c.path.c_str()), SaveResult::failed) << c.what;
+    ASSERT_TRUE(answer.finish()) << c.what;
+    EXPECT_EQ(answer.title(), L"Error");
+    EXPECT_EQ(answer.text(), L"Unable to save the file");
+    EXPECT_TRUE(modified()) << c.what;
+    EXPECT_EQ(*editor.currentPath, L"C:\\before.txt") << c.what;
+  }
+  EXPECT_EQ(readBytes(readOnly), "old content");
+  EXPECT_FALSE(fileExists(fresh));
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Saving, AWriteFailingPartWayLeavesTheOldContent) {
+  const std::wstring path = makeFile(L"precious.txt", "the old content");
+  const bool saved = writeFileSafely(path.c_str(), [](const wchar_t* target) {
+    writeWholeFile(target, "the new con", 11);
+    return false;  // as when the disk fills up in the middle
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(readBytes(path), "the old content");
+  EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"precious.txt"}) << "the partial file is removed";
+
+  EXPECT_TRUE(writeFileSafely(path.c_str(), [](const wchar_t* target) {
+    return writeWholeFile(target, "the new content", 15);
+  }));
+  EXPECT_EQ(readBytes(path), "the new content");
+  EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"precious.txt"});
+}
+
+TEST_F(Saving, SaveOnAnUntitledDocumentAsksForTheName) {
+  const std::wstring path = folder.file(L"chosen.txt");
+  typeText(L"chosen");
+  DialogAnswerer answer(typeFileName(path));
+  command(CMD_SAVE);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"SAve as");
+  EXPECT_EQ(readBytes(path), "chosen");
+  EXPECT_EQ(*editor.currentPath, path);
+  EXPECT_EQ(GetFocus(), editor.editControl);
+}
+
+TEST_F(Saving, CancelledSaveAsWritesNothing) {
+  typeText(L"unsaved");
+  DialogAnswerer answer(pressButton(IDCANCEL));
+  EXPECT_EQ(saveDocumentAs(), SaveResult::cancelled);
+  ASSERT_TRUE(answer.finish());
+  EXPECT_TRUE(modified());
+  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_TRUE(folder.names().empty());
+}
+
+// Every encoding through save and open, on a text it can represent, in each
+// line-ending convention; and what detection makes of the saved bytes.
+TEST_F(Saving, EveryEncodingRoundTrips) {
+  const std::wstring latin = L"Caf\u00e9 cr\u00e8me\r\nna\u00efve \u00fcber\r\n";
+  const std::wstring unicode = latin + L"\u65e5\u672c \U0001F600 \u20ac\r\nend";
+  struct Case {
+    int encoding;
+    std::wstring text;
+    int detected;  // what opening without a chosen encoding takes it for
+  } cases[] = {
+      {0, latin + L"\u20ac", 0},       {65000, unicode, 0},      {65001, unicode, 65001},
+      {-1, unicode, -1},               {-2, unicode, -2},        {-3, unicode, -3},
+      {-4, unicode, -4},               {-5, unicode, -5},        {28605, L"\u20ac " + latin, 28605},
+      {437, latin, 850},               {850, latin, 850},        {500, latin, 850},
+      {10000, latin, 850},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(ENCODING_ROWS));
+  for (const Case& c : cases) {
+    for (int lineEnding : {LINE_ENDING_CRLF, LINE_ENDING_LF, LINE_ENDING_CR}) {
+      SCOPED_TRACE(testing::Message() << "encoding " << c.encoding << ", line ending " << lineEnding);
+      const std::wstring path = folder.file(L"round.txt");
+      resetDocument();
+      setEditText(c.text);
+      setEncoding(c.encoding);
+      setLineEnding(lineEnding);
+      ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+      resetDocument();
+      setEncoding(c.encoding);
+      setLineEnding(LINE_ENDING_CRLF);
+      ASSERT_TRUE(openDocument(path.c_str(), OPEN_SELECTED_ENCODING));
+      EXPECT_EQ(editText(), c.text);
+      EXPECT_EQ(editor.currentLineEnding, lineEnding);
+      setEncoding(7777);
+      ASSERT_TRUE(openDocument(path.c_str(), 0));
+      EXPECT_EQ(editor.currentEncoding, c.detected);
+      if (c.detected == c.encoding) {
+        EXPECT_EQ(editText(), c.text);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <string>
+
+#include "app/main_window.h"
+#include "app/status_line.h"
+#include "document/open_document.h"
+#include "document_fixture.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+constexpr wchar_t SAVE_QUESTION[] = L"Do you want to save changes before closing ?";
+
+enum class Operation { open, recentFile, close };
+enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
+
+const char* nameOf(Operation operation) {
+  switch (operation) {
+    case Operation::open: return "Open";
+    case Operation::recentFile: return "recent file";
+    case Operation::close: return "close";
+  }
+  return "";
+}
+
+const char* nameOf(Answer answer) {
+  switch (answer) {
+    case Answer::yesSaveFails: return "Yes, the save fails";
+    case Answer::yesSaveAsCancelled: return "Yes, Save as cancelled";
+    case Answer::yesSaved: return "Yes, saved";
+    case Answer::no: return "No";
+    case Answer::cancel: return "Cancel";
+  }
+  return "";
+}
+
+class UnsavedWork : public DocumentTest {
+ protected:
+  // The files here are written just before use; the check for outside
+  // changes would take them for changed by another program.
+  void SetUp() override {
+    DocumentTest::SetUp();
+    editor.options &= ~OPTION_AUTO_RELOAD;
+  }
+  void TearDown() override {
+    editor.options |= OPTION_AUTO_RELOAD;
+    DocumentTest::TearDown();
+  }
+};
+
+// Every operation that replaces a modified document asks first, and only goes
+// on when the user discards the changes or they really were written.
+TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
+  const std::wstring other = makeFile(L"other.txt", "other content");
+  for (Operation operation : {Operation::open, Operation::recentFile, Operation::close}) {
+    for (Answer answer : {Answer::yesSaveFails, Answer::yesSaveAsCancelled, Answer::yesSaved, Answer::no,
+                          Answer::cancel}) {
+      SCOPED_TRACE(std::string(nameOf(operation)) + ", " + nameOf(answer));
+      resetDocument();
+      takeQuitMessage();
+      const std::wstring own = makeFile(L"own.txt", "on disk");
+      SetFileAttributesW(own.c_str(), answer == Answer::yesSaveFails ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+      if (answer != Answer::yesSaveAsCancelled) setDocumentPath(own.c_str());
+      typeText(L"my work");
+
+      DialogSequence sequence;
+      const int button = answer == Answer::no ? IDNO : answer == Answer::cancel ? IDCANCEL : IDYES;
+      sequence.steps.push_back(pressButton(button));
+      if (answer == Answer::yesSaveFails) sequence.steps.push_back(pressButton(IDOK));
+      if (answer == Answer::yesSaveAsCancelled) sequence.steps.push_back(pressButton(IDCANCEL));
+      const bool goesOn = answer == Answer::no || answer == Answer::yesSaved;
+      if (goesOn && operation == Operation::open) sequence.steps.push_back(typeFileName(other));
+
+      DialogAnswerer answerer(answerInOrder(sequence));
+      switch (operation) {
+        case Operation::open: command(CMD_OPEN); break;
+        case Operation::recentFile: openAfterSaveQuestion(other.c_str(), OPEN_KEEP_SELECTION); break;
+        case Operation::close: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
+      }
+      ASSERT_TRUE(answerer.finish());
+      ASSERT_EQ(sequence.titles.size(), sequence.steps.size());
+      EXPECT_EQ(sequence.titles[0], L"Question");
+      EXPECT_EQ(sequence.texts[0], SAVE_QUESTION);
+      if (answer == Answer::yesSaveFails) {
+        EXPECT_EQ(sequence.texts[1], L"Unable to save the file");
+      }
+      if (answer == Answer::yesSaveAsCancelled) {
+        EXPECT_EQ(sequence.titles[1], L"SAve as");
+      }
+
+      const bool quit = takeQuitMessage();
+      if (operation == Operation::close) {
+        EXPECT_EQ(quit, goesOn);
+        if (!goesOn) {
+          EXPECT_EQ(editText(), L"my work");
+        }
+      } else {
+        EXPECT_FALSE(quit);
+        EXPECT_EQ(editText(), goesOn ? L"other content" : L"my work");
+      }
+      if (!goesOn) {
+        EXPECT_TRUE(modified());
+      }
+      EXPECT_EQ(readBytes(own), answer == Answer::yesSaved ? "my work" : "on disk");
+      SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+}
+
+LRESULT requestOpen(const std::wstring& path) {
+  COPYDATASTRUCT copy = {CD_OPEN, static_cast<DWORD>((path.size() + 1) * 2), const_cast<wchar_t*>(path.c_str())};
+  return SendMessageW(editor.mainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+TEST_F(UnsavedWork, OpenRequestOnAnUnmodifiedDocumentOpensQuietly) {
+  const std::wstring other = makeFile(L"requested.txt", "requested");
+  expectNoDialog([&] { EXPECT_EQ(requestOpen(folder.file(L"missing.txt")), 1); }, "missing file");
+  EXPECT_EQ(editText(), L"");
+  EXPECT_EQ(requestOpen(other), 1);
+  EXPECT_EQ(editText(), L"requested");
+  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"requested.txt"));
+}
+
+TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
+  const std::wstring other = makeFile(L"requested.txt", "requested");
+  struct Case {
+    int button;
+    const wchar_t* text;
+  } cases[] = {{IDCANCEL, L"my work"}, {IDNO, L"requested"}};
+  for (const Case& c : cases) {
+    resetDocument();
+    typeText(L"my work");
+    expectNoDialog([&] { EXPECT_EQ(requestOpen(other), 1); }, "the request is answered first");
+    EXPECT_EQ(editText(), L"my work");
+    DialogAnswerer answer(pressButton(c.button));
+    pumpMessages();
+    ASSERT_TRUE(answer.finish());
+    EXPECT_EQ(answer.text(), SAVE_QUESTION);
+    EXPECT_EQ(editText(), c.text);
+  }
+}
+
+}  // namespace
