@@ -12,9 +12,16 @@
 #include "document/save_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/go_to_line.h"
+#include "editing/indentation_keys.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "search/search_commands.h"
+#include "search/search_dialog.h"
+#include "settings/recent_files.h"
+#include "script/editor_events.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 
@@ -51,10 +58,12 @@ void newDocument() {
   SetWindowTextW(editor.editControl, L"");
   setDocumentPath(nullptr);
   updateStatusLine();
+  raiseAfterNew();
 }
 
 void closeMainWindow() {
   if (!confirmSaveChanges()) return;
+  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -67,6 +76,8 @@ void onCommand(WPARAM wParam) {
   runCommand(id);
   if (id >= CMD_ENCODING_FIRST && id <= CMD_ENCODING_LAST)
     setEncoding(encodingTable[id - CMD_ENCODING_FIRST].value);
+  else if (id >= CMD_SCRIPT_FIRST)
+    runCustomCommand(id);
 }
 
 void openWithDialog(int mode) {
@@ -87,6 +98,8 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
       updateStatusLine();
       break;
     }
+    case UM_REPLACE_ALL: replaceAllRequest(); break;
+    case UM_EDIT_KEY: handleEditKey(lParam); break;
     case UM_OPEN_REQUEST:
       openRequestedDocument(lParam);
       break;
@@ -115,6 +128,7 @@ bool confirmSaveChanges() {
 }
 
 void runCommand(int id) {
+  if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) return openRecentFile(id - CMD_RECENT_FIRST);
   switch (id) {
     case CMD_NEW: newDocument(); break;
     case CMD_OPEN: openWithDialog(0); break;
@@ -127,6 +141,11 @@ void runCommand(int id) {
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;
     case CMD_SELECT_ALL: selectAll(); break;
+    case CMD_GO_TO_LINE: showGoToLineDialog(); break;
+    case CMD_FIND: showSearchDialog(SEARCH_MODE_FIND); break;
+    case CMD_REPLACE: showSearchDialog(SEARCH_MODE_REPLACE); break;
+    case CMD_FIND_NEXT: findNext(); break;
+    case CMD_FIND_PREVIOUS: findPrevious(); break;
     case CMD_UNDO: undoStep(); break;
     case CMD_REDO: redoStep(); break;
     case CMD_SWITCH_CURSOR: switchCursor(); break;

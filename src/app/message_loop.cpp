@@ -48,11 +48,23 @@ bool offerToModelessDialogs(MSG& message) {
   return false;
 }
 
+// Menus, dialogs and message boxes run loops of their own that swallow the
+// release of a modifier pressed to open them: a modifier the keyboard no
+// longer holds is let go here.
+void forgetReleasedModifiers() {
+  const struct {
+    int key, bit;
+  } modifiers[] = {{VK_SHIFT, MODIFIER_SHIFT}, {VK_CONTROL, MODIFIER_CTRL}, {VK_MENU, MODIFIER_ALT}};
+  for (const auto& modifier : modifiers)
+    if (GetKeyState(modifier.key) >= 0) editor.modifierKeys &= ~modifier.bit;
+}
+
 }  // namespace
 
 void processMessage(MSG& message) {
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) forgetReleasedModifiers();
   // Alt arrives as a system key, and its release may come either way, so the
-  // modifier record follows both kinds or Alt would stay held for ever.
+  // modifier record follows both kinds.
   if (message.message == WM_SYSKEYDOWN) editor.modifierKeys |= modifierBit(message.wParam);
   if (message.message == WM_KEYDOWN && handleKeyDown(message)) return;
   if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP)

@@ -12,6 +12,10 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
+#include "settings/configuration.h"
+#include "settings/recent_files.h"
+#include "script/script_host.h"
+#include "script_objects/custom_command_table.h"
 
 namespace {
 
@@ -76,6 +80,7 @@ HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
 int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
+  initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
     MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
@@ -89,6 +94,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   createStatusLine(client.right, client.bottom);
 
   editor.configPath = configurationPath();
+  readConfiguration(editor.configPath.c_str());
   editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
   editor.editControl = createEditControl(client.right, client.bottom);
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
@@ -98,6 +104,8 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   setLineEnding(editor.currentLineEnding);
   setIndentation(editor.tabSpaces);
   setDocumentPath(nullptr);
+  updateRecentFiles(nullptr);
+  startScriptHost();
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
@@ -108,6 +116,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
 }
 
 void shutdownEditor() {
+  writeConfiguration(editor.configPath.c_str());
   DeleteObject(editor.editorFont);
   editor.editorFont = nullptr;
 }

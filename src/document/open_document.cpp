@@ -13,6 +13,8 @@
 #include "document/other_instances.h"
 #include "editing/edit_control.h"
 #include "editing/undo_history.h"
+#include "settings/recent_files.h"
+#include "script/editor_events.h"
 
 namespace {
 
@@ -62,11 +64,13 @@ DecodedDocument loadFile(const wchar_t* path, int mode) {
 }
 
 // Scripts' onBeforeClose for the document being replaced.
-void announceClosing(const std::wstring& path) {}
+void announceClosing(const std::wstring& path) { raiseBeforeClose(path.c_str()); }
 // Scripts' onBeforeOpen: it may replace the text or refuse the open (false).
-bool filterIncomingText(const std::wstring& path, std::wstring& text) { return true; }
+bool filterIncomingText(const std::wstring& path, std::wstring& text) {
+  return applyFilterOutcome(raiseBeforeOpen(path.c_str(), text.c_str()), text);
+}
 // Scripts' onAfterOpen.
-void announceOpened(const std::wstring& path) {}
+void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
 
 void showText(const std::wstring& text, bool keepSelection) {
   HWND edit = editor.editControl;
@@ -108,6 +112,7 @@ bool openDocument(const wchar_t* path, int mode) {
   // Undo must not bring another file's text back under this file's name.
   resetUndoHistory();
   setDocumentPath(file.c_str());
+  updateRecentFiles(file.c_str());
   updateStatusLine();
   editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceOpened(file);

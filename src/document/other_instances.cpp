@@ -17,7 +17,10 @@ void leaveToInstanceThatHas(const wchar_t* path) {
   while ((window = FindWindowExW(nullptr, window, MAIN_WINDOW_CLASS, nullptr))) {
     if (SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
                      reinterpret_cast<LPARAM>(&request))) {
-      SetActiveWindow(window);
+      // The window belongs to another process: only the foreground call
+      // brings it to the user, who asked for this file.
+      if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+      SetForegroundWindow(window);
       ExitProcess(0);
     }
   }

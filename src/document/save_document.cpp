@@ -10,6 +10,8 @@
 #include "document/document_codec.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
+#include "script/editor_events.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -21,9 +23,11 @@ std::wstring editorText() {
 }
 
 // Scripts' onBeforeSave: it may replace the text or refuse the save (false).
-bool filterOutgoingText(const std::wstring& path, std::wstring& text) { return true; }
+bool filterOutgoingText(const std::wstring& path, std::wstring& text) {
+  return applyFilterOutcome(raiseBeforeSave(path.c_str(), text.c_str()), text);
+}
 // Scripts' onAfterSave.
-void announceSaved(const std::wstring& path) {}
+void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 
 bool writeDocument(const std::wstring& path, const std::wstring& text) {
   std::optional<std::string> bytes = encodeDocument(text, editor.currentLineEnding, editor.currentEncoding);
@@ -44,6 +48,7 @@ SaveResult saveDocument(const wchar_t* path) {
     return SaveResult::failed;
   }
   setDocumentPath(file.c_str());
+  updateRecentFiles(file.c_str());
   SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
   editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceSaved(file);

@@ -6,6 +6,8 @@
 #include "app/status_line.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
+#include "script/window_object.h"
 
 void applyTabStops(HWND edit) {
   int stop = editor.tabSpaces == 0 ? 16 : 4 * editor.tabSpaces;
@@ -40,8 +42,10 @@ void onKeyRelease(WPARAM key) {
   if (editor.option(OPTION_SHOW_STATUS_BAR) &&
       (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
     updateStatusLine();
-  // Moving to another line ends the undo step.
-  if (key == VK_UP || key == VK_DOWN) endUndoStep();
+  if (key == VK_UP || key == VK_DOWN) {
+    raiseUpDown(key == VK_UP ? editor.modifierKeys | 0x20 : editor.modifierKeys);
+    endUndoStep();  // moving to another line ends the undo step
+  }
 }
 
 void showEditMenu() {
@@ -88,6 +92,7 @@ void recreateEditControl() {
 
   HWND edit = createEditControl(-1, -1);
   editor.editControl = edit;
+  followEditControl(edit);
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETMODIFY, modified, 0);
   SendMessageW(edit, EM_SETSEL, start, end);

@@ -44,3 +44,17 @@
 #define CMD_ABOUT 1400
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
+
+// The label and the field of the script dialogs PROMPT, OUTPUT and CHOICE.
+#define IDC_SCRIPT_LABEL 1001
+#define IDC_SCRIPT_FIELD 1002
+
+// The Go to line dialog.
+#define IDC_GOLINE_LABEL 1001
+#define IDC_GOLINE_NUMBER 1002
+
+// The search dialog SR.
+#define IDC_SEARCH_TEXT 1001
+#define IDC_REPLACE_TEXT 1002
+#define IDC_CASE_SENSITIVE 1003
+#define IDC_USE_REGEX 1004

@@ -8,5 +8,8 @@ void addModelessDialog(HWND window) { modelessDialogs.windows.push_back(window);
 
 void removeModelessDialog(HWND window) {
   auto& list = modelessDialogs.windows;
-  list.erase(std::remove(list.begin(), list.end(), window), list.end());
+  auto found = std::find(list.begin(), list.end(), window);
+  if (found == list.end()) return;
+  *found = list.back();
+  list.pop_back();
 }

@@ -1,4 +1,5 @@
-// The modeless script windows, in the order Ctrl+Tab visits them.
+// The modeless script windows, in the order Ctrl+Tab visits them. The list
+// grows as windows open, so any number of them can be open at once.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -10,4 +11,5 @@ struct ModelessDialogList {
 extern ModelessDialogList modelessDialogs;
 
 void addModelessDialog(HWND window);
+// The last entry takes the place of the one removed.
 void removeModelessDialog(HWND window);

@@ -53,8 +53,7 @@ TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
     editor.options = c.options;
     editor.modifierKeys = 0;
     for (int bit = 0; bit < 3; ++bit)
-      if (c.modifiers & (1 << bit))
-        feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKey[bit]);
+      if (c.modifiers & (1 << bit)) feedModifier(editor.editControl, modifierKey[bit], true);
     feedMessage(editor.editControl, WM_KEYDOWN, c.key);
     std::vector<LPARAM> posts = takeEditKeyPosts();
     if (c.posted)
@@ -62,8 +61,7 @@ TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
     else
       EXPECT_TRUE(posts.empty()) << c.what;
     for (int bit = 0; bit < 3; ++bit)
-      if (c.modifiers & (1 << bit))
-        feedMessage(editor.editControl, bit == 2 ? WM_SYSKEYUP : WM_KEYUP, modifierKey[bit]);
+      if (c.modifiers & (1 << bit)) feedModifier(editor.editControl, modifierKey[bit], false);
     EXPECT_EQ(editor.modifierKeys, 0) << c.what;
   }
 }
@@ -75,13 +73,28 @@ TEST_F(EditKeys, KeysForOtherWindowsAreNotDiverted) {
 }
 
 TEST_F(EditKeys, ModifiersAreTracked) {
-  feedMessage(editor.editControl, WM_KEYDOWN, VK_SHIFT);
-  feedMessage(editor.editControl, WM_KEYDOWN, VK_CONTROL);
+  feedModifier(editor.editControl, VK_SHIFT, true);
+  feedModifier(editor.editControl, VK_CONTROL, true);
   EXPECT_EQ(editor.modifierKeys, MODIFIER_SHIFT | MODIFIER_CTRL);
-  feedMessage(editor.editControl, WM_KEYUP, VK_SHIFT);
+  feedModifier(editor.editControl, VK_SHIFT, false);
   EXPECT_EQ(editor.modifierKeys, MODIFIER_CTRL);
-  feedMessage(editor.editControl, WM_KEYUP, VK_CONTROL);
+  feedModifier(editor.editControl, VK_CONTROL, false);
   EXPECT_EQ(editor.modifierKeys, 0);
+  feedModifier(editor.editControl, VK_MENU, true);
+  EXPECT_EQ(editor.modifierKeys, MODIFIER_ALT);
+  feedModifier(editor.editControl, VK_MENU, false);
+  EXPECT_EQ(editor.modifierKeys, 0);
+}
+
+TEST_F(EditKeys, AReleaseSwallowedByAModalLoopDoesNotLeaveTheModifierHeld) {
+  // Ctrl+G or Alt+T open a dialog or a menu whose own loop takes the release.
+  for (WPARAM modifier : {VK_CONTROL, VK_MENU}) {
+    feedModifier(editor.editControl, modifier, true);
+    setKeyState(modifier, false);
+    feedMessage(editor.editControl, WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(takeEditKeyPosts(), std::vector<LPARAM>{VK_TAB}) << modifier;
+    EXPECT_EQ(editor.modifierKeys, 0) << modifier;
+  }
 }
 
 // Plain top-level windows standing in for modeless script windows.
@@ -107,11 +120,11 @@ class WindowCycle : public testing::Test {
     pumpMessages();
   }
   HWND ctrlTab(bool shift) {
-    feedMessage(editor.editControl, WM_KEYDOWN, VK_CONTROL);
-    if (shift) feedMessage(editor.editControl, WM_KEYDOWN, VK_SHIFT);
+    feedModifier(editor.editControl, VK_CONTROL, true);
+    if (shift) feedModifier(editor.editControl, VK_SHIFT, true);
     feedMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
-    if (shift) feedMessage(editor.editControl, WM_KEYUP, VK_SHIFT);
-    feedMessage(editor.editControl, WM_KEYUP, VK_CONTROL);
+    if (shift) feedModifier(editor.editControl, VK_SHIFT, false);
+    feedModifier(editor.editControl, VK_CONTROL, false);
     pumpMessages();
     return GetForegroundWindow();
   }

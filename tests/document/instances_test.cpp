@@ -14,6 +14,8 @@ class Instances : public testing::Test {
   void SetUp() override {
     program = root.file(L"welo.exe");
     ASSERT_TRUE(CopyFileW(editorProgram().c_str(), program.c_str(), FALSE));
+    // With no start-up script the editor would report one in its own window.
+    writeBytes(root.file(L"startup.lua"), "");
     document = root.file(L"shared.txt");
     writeBytes(document, "shared text");
   }

@@ -1,6 +1,9 @@
 #include "support/dialog_answerer.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "script_objects/modeless_dialog_list.h"
 
 namespace {
 
@@ -10,14 +13,21 @@ std::wstring textOf(HWND window) {
   return buffer;
 }
 
-BOOL CALLBACK collectDialog(HWND window, LPARAM found) {
+struct DialogSearch {
+  const std::vector<HWND>* ignored;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK collectDialog(HWND window, LPARAM context) {
+  DialogSearch& search = *reinterpret_cast<DialogSearch*>(context);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
   if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-      wcscmp(className, L"#32770") == 0) {
-    *reinterpret_cast<HWND*>(found) = window;
+      wcscmp(className, L"#32770") == 0 &&
+      std::find(search.ignored->begin(), search.ignored->end(), window) == search.ignored->end()) {
+    search.found = window;
     return FALSE;
   }
   return TRUE;
@@ -31,17 +41,17 @@ std::wstring messageText(HWND box) {
 
 }  // namespace
 
-HWND findProcessDialog() {
-  HWND found = nullptr;
-  EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
+HWND findProcessDialog(const std::vector<HWND>& ignored) {
+  DialogSearch search{&ignored};
+  EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 DialogAnswerer::DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs)
-    : thread_([this, act, timeoutMs] {
+    : thread_([this, act, timeoutMs, scriptWindows = modelessDialogs.windows] {
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < timeoutMs) {
-          if (HWND box = findProcessDialog()) {
+          if (HWND box = findProcessDialog(scriptWindows)) {
             Sleep(50);  // let it finish initialising
             title_ = textOf(box);
             text_ = messageText(box);

@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class DialogAnswerer {
  public:
-  // Waits for a visible dialog ("#32770") of this process and hands it to act.
+  // Waits for a visible dialog ("#32770") of this process and hands it to
+  // act. The modeless script windows open at construction are not answered.
   explicit DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs = 5000);
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;
@@ -30,5 +32,6 @@ class DialogAnswerer {
 
 // An answerer that presses the button with this id (IDYES, IDNO, IDCANCEL, IDOK).
 std::function<void(HWND)> pressButton(int id);
-// Finds a visible top-level dialog of this process; nullptr when none.
-HWND findProcessDialog();
+// Finds a visible top-level dialog of this process, other than the ignored
+// ones; nullptr when none.
+HWND findProcessDialog(const std::vector<HWND>& ignored = {});

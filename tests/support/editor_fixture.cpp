@@ -4,12 +4,28 @@
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "script_objects/modeless_dialog_list.h"
 
 void ensureEditorStarted() {
   static bool started = false;
   if (started) return;
   started = true;
   startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  pumpMessages();
+  // There is no startup.lua beside the test programs, so start-up reported
+  // it in a script window; tests begin without script windows.
+  for (HWND window : modelessDialogs.windows) startupScriptWindowTitles().push_back(windowText(window));
+  closeScriptWindows();
+}
+
+std::vector<std::wstring>& startupScriptWindowTitles() {
+  static std::vector<std::wstring> titles;
+  return titles;
+}
+
+void closeScriptWindows() {
+  const std::vector<HWND> open = modelessDialogs.windows;
+  for (HWND window : open) SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
   pumpMessages();
 }
 
@@ -65,30 +81,31 @@ void typeText(const std::wstring& text) {
   pumpMessages();
 }
 
-namespace {
-// Accelerators and controls read the thread's key state, not the messages.
+// Accelerators, controls and the loop read the thread's key state too.
 void setKeyState(WPARAM key, bool down) {
   BYTE state[256];
   GetKeyboardState(state);
   state[key] = down ? 0x80 : 0;
   SetKeyboardState(state);
 }
-}  // namespace
+
+void feedModifier(HWND window, WPARAM key, bool down) {
+  if (down) setKeyState(key, true);
+  const bool alt = key == VK_MENU;
+  feedMessage(window, down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), key);
+  if (!down) setKeyState(key, false);
+}
 
 void pressKey(HWND window, WPARAM key, int modifiers) {
   const WPARAM modifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
   for (int bit = 0; bit < 3; ++bit)
-    if (modifiers & (1 << bit)) {
-      setKeyState(modifierKeys[bit], true);
-      feedMessage(window, bit == 2 ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeys[bit]);
-    }
+    if (modifiers & (1 << bit)) feedModifier(window, modifierKeys[bit], true);
   feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN, key);
+  // Posted work comes before queued key releases, as with real keys.
+  pumpMessages();
   feedMessage(window, (modifiers & MODIFIER_ALT) ? WM_SYSKEYUP : WM_KEYUP, key);
   for (int bit = 2; bit >= 0; --bit)
-    if (modifiers & (1 << bit)) {
-      feedMessage(window, bit == 2 ? WM_SYSKEYUP : WM_KEYUP, modifierKeys[bit]);
-      setKeyState(modifierKeys[bit], false);
-    }
+    if (modifiers & (1 << bit)) feedModifier(window, modifierKeys[bit], false);
   pumpMessages();
 }
 

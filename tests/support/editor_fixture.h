@@ -4,9 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Starts the editor the first time it is called; later calls do nothing.
+// The script windows start-up opened are closed again (their titles kept).
 void ensureEditorStarted();
+std::vector<std::wstring>& startupScriptWindowTitles();
+// Closes every open modeless script window through its Close command.
+void closeScriptWindows();
 // Empties the document, clears the modified flag and the path.
 void resetDocument();
 // Sets the document text and a selection, as if the user had typed it.
@@ -22,5 +27,10 @@ std::pair<DWORD, DWORD> editSelection();
 void typeText(const std::wstring& text);
 // A key press and release through the loop's routing, with the modifiers held.
 void pressKey(HWND window, WPARAM key, int modifiers = 0);
+// A modifier key going down or up: the keyboard state and the message.
+void feedModifier(HWND window, WPARAM key, bool down);
+// Sets the keyboard state of one key without any message (a release that a
+// modal loop swallowed).
+void setKeyState(WPARAM key, bool down);
 // Removes a pending WM_QUIT (and says whether there was one).
 bool takeQuitMessage();

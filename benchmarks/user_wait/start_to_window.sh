@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The user's wait at start: process start to the shown, titled window, for
+# Welo and for Wine's own notepad.exe as the peer, on the same files (empty,
+# 1, 8 and 32 MB given on the command line). Prints each as a ratio to the
+# peer. Run by hand: bash benchmarks/user_wait/start_to_window.sh
+set -euo pipefail
+if [ "${1:-}" = --inside-xvfb ]; then
+  inner=1
+fi
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$here"
+if [ -z "${inner:-}" ]; then
+  bash scripts/build.sh >/dev/null
+  export WINEPREFIX=${WINEPREFIX:-$here/.wine}
+  bash scripts/wine-prefix.sh
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-xvfb
+fi
+set -eu
+export WINEDEBUG=-all WELO_EXE=$PWD/build/welo.exe
+. tests/e2e/lib.sh
+E2E_TIMEOUT=120
+new_sandbox
+trap cleanup_sandbox EXIT
+wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
+make_file() {  # lines of 78 letters and CR LF up to $2 MB
+  python3 -c "import sys; n=int(float(sys.argv[2])*1e6)//80; open(sys.argv[1],\"wb\").write(((b\"x\"*78)+b\"\r\n\")*n)" "$1" "$2"
+}
+# Milliseconds from the start of the program to its titled window; best of 3.
+time_start() {
+  local program=$1 title=$2 file=${3:-} best=999999 run start ms
+  for run in 1 2 3; do
+    start=$(date +%s%N)
+    if [ -n "$file" ]; then (cd "$sandbox" && exec wine "$program" "$(winpath "$file")" >/dev/null 2>&1) &
+    else (cd "$sandbox" && exec wine "$program" >/dev/null 2>&1) & fi
+    local pid=$!
+    wait_window "$title" >/dev/null
+    ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    if [ $ms -lt $best ]; then best=$ms; fi
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+    wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
+  done
+  echo $best
+}
+printf "%-10s %10s %10s %8s\n" case welo_ms peer_ms ratio
+for size in 0 1 8 32; do
+  file=""
+  if [ $size != 0 ]; then file=$sandbox/doc$size.txt; make_file "$file" $size; fi
+  name=$( [ -n "$file" ] && basename "$file" || echo Untitled)
+  welo=$(time_start "$sandbox/welo.exe" "^$name - Welo$" "$file")
+  peer=$(time_start notepad "$( [ -n "$file" ] && echo "$name" || echo "Untitled") - Notepad$" "$file")
+  awk -v c="${size}MB" -v w=$welo -v p=$peer 'BEGIN { printf "%-10s %10d %10d %8.2f\n", c, w, p, w / p }'
+done
+

@@ -1,0 +1,64 @@
+#include "editing/clipboard.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "app/editor_state.h"
+
+namespace {
+
+struct GlobalFreer {
+  void operator()(void* block) const { GlobalFree(block); }
+};
+using GlobalBlock = std::unique_ptr<void, GlobalFreer>;
+
+// Closes the clipboard on every way out; ok tells whether it was opened.
+struct OpenClipboardScope {
+  bool ok = OpenClipboard(editor.mainWindow) != FALSE;
+  ~OpenClipboardScope() {
+    if (ok) CloseClipboard();
+  }
+  bool close() {
+    ok = false;
+    return CloseClipboard() != FALSE;
+  }
+};
+
+}  // namespace
+
+bool copyTextToClipboard(const wchar_t* text, int count) {
+  if (!text) text = L"";
+  // Never read past the text's terminator, whatever the count says.
+  size_t units = count < 1 ? std::wcslen(text) : wcsnlen(text, static_cast<size_t>(count));
+  GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t)));
+  if (!block) return false;
+  wchar_t* copy = static_cast<wchar_t*>(GlobalLock(block.get()));
+  if (!copy) return false;
+  wmemcpy(copy, text, units);
+  copy[units] = L'\0';
+  GlobalUnlock(block.get());
+
+  OpenClipboardScope clipboard;
+  if (!clipboard.ok) return false;
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, block.get())) return false;
+  block.release();  // the clipboard owns it now
+  return clipboard.close();
+}
+
+std::optional<std::wstring> readClipboardText(int* outLength) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+  OpenClipboardScope clipboard;
+  if (!clipboard.ok) return std::nullopt;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (!data) return std::nullopt;
+  const wchar_t* units = static_cast<const wchar_t*>(GlobalLock(data));
+  if (!units) return std::nullopt;
+  // Bounded by the block's size, in case its text lacks a terminator.
+  std::wstring text(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
+  GlobalUnlock(data);
+  if (outLength) *outLength = static_cast<int>(text.size());
+  return text;
+}

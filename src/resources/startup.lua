@@ -1,0 +1,3 @@
+-- Welo runs this file at start. Assign functions to window.onBeforeSave,
+-- window.onEnter and the other events, or add menus and shortcuts here; see
+-- the user guide and docs/examples for complete scripts.

@@ -1,0 +1,121 @@
+#include "script/dialog_functions.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor_state.h"
+#include "document/file_dialog.h"
+#include "lauxlib.h"
+#include "script/object_helpers.h"
+#include "script/prompt_dialog.h"
+#include "script/script_text.h"
+#include "script_objects/choice_window.h"
+#include "script_objects/output_window.h"
+
+namespace {
+
+std::vector<std::wstring> historyEntries(lua_State* L, int index) {
+  std::vector<std::wstring> entries;
+  lua_pushnil(L);
+  while (lua_next(L, index)) {
+    std::optional<std::wstring> text = valueText(L, -1);
+    if (text && !text->empty()) entries.push_back(std::move(*text));
+    lua_pop(L, 1);
+  }
+  return entries;
+}
+
+// The items at 1, 2, 3, ... up to the first nil. Every entry keeps its place,
+// so the number a choice gives back is the item's index in the table: values
+// without text (booleans, tables, functions) show as empty lines.
+std::vector<std::wstring> choiceItems(lua_State* L, int index) {
+  std::vector<std::wstring> items;
+  for (int i = 1;; ++i) {
+    lua_rawgeti(L, index, i);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      return items;
+    }
+    items.push_back(valueText(L, -1).value_or(std::wstring()));
+    lua_pop(L, 1);
+  }
+}
+
+int fileDialog(lua_State* L, bool forOpening) {
+  const std::wstring name = optWide(L, 1, "");
+  const std::wstring title = optWide(L, 2, "");
+  const std::optional<std::wstring> path =
+      chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
+                     forOpening);
+  if (!path) return 0;
+  pushAnsi(L, *path);
+  return 1;
+}
+
+}  // namespace
+
+int luaAlert(lua_State* L) {
+  const std::wstring text = valueText(L, 1).value_or(L"NIL");
+  const std::wstring title = optWide(L, 2, "Information");
+  MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(), MB_ICONINFORMATION);
+  return 0;
+}
+
+int luaConfirm(lua_State* L) {
+  const std::wstring text = checkWide(L, 1);
+  const std::wstring title = optWide(L, 2, "Question");
+  lua_pushboolean(L, MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(),
+                                 MB_ICONWARNING | MB_YESNO) == IDYES);
+  return 1;
+}
+
+int luaPrompt(lua_State* L) {
+  PromptParams params;
+  params.label = checkWide(L, 1);
+  params.defaultEntry = optWide(L, 2, "");
+  params.title = optWide(L, 3, "Input request");
+  if (!lua_isnoneornil(L, 4)) {
+    if (!lua_istable(L, 4)) luaL_typerror(L, 4, "table");
+    params.history = historyEntries(L, 4);
+  }
+  const std::optional<std::wstring> entry = runPromptDialog(params);
+  if (!entry) return 0;
+  pushAnsi(L, *entry);
+  return 1;
+}
+
+int luaOutput(lua_State* L) {
+  const std::wstring label = checkWide(L, 1);
+  const std::wstring text = checkWide(L, 2);
+  const std::wstring title = optWide(L, 3, "Output");
+  HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());
+  if (!control) return 0;
+  newObject(L, &control, sizeof control, "edithandle");
+  return 1;
+}
+
+int luaChoice(lua_State* L) {
+  const std::wstring label = checkWide(L, 1);
+  if (!lua_istable(L, 2)) luaL_typerror(L, 2, "table");
+  const std::wstring title = optWide(L, 3, "Input request");
+  const std::vector<std::wstring> items = choiceItems(L, 2);
+  const bool modeless = lua_isboolean(L, 4) && lua_toboolean(L, 4);
+  if (modeless) {
+    HWND list = openChoiceWindow(label.c_str(), items, title.c_str());
+    if (!list) return 0;
+    newObject(L, &list, sizeof list, "choicehandle");
+    return 1;
+  }
+  const std::optional<ChoiceResult> chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
+  if (!chosen) return 0;
+  pushAnsi(L, chosen->text);
+  lua_pushinteger(L, chosen->index + 1);
+  return 2;
+}
+
+int luaSaveDialog(lua_State* L) { return fileDialog(L, false); }
+
+int luaOpenDialog(lua_State* L) { return fileDialog(L, true); }

@@ -1,0 +1,217 @@
+#include "script/editor_events.h"
+
+#include <cmath>
+#include <optional>
+
+#include "document/text_conversion.h"
+#include "lauxlib.h"
+#include "script/handler_calls.h"
+#include "script/object_helpers.h"
+#include "script/script_host.h"
+#include "script/script_lock.h"
+
+namespace {
+
+enum class RaiseResult { NOT_RUN, FAILED, DONE };
+
+// The common frame of every raiser, under the lock: find the handler again
+// (a background script may have cleared it), push the arguments in a fresh
+// frame, call, and on success read the results, whose count read receives.
+template <typename Find, typename Push, typename Read>
+RaiseResult raise(Find find, int nresults, Push push, Read read) {
+  ScriptLockHold hold;
+  if (!hold.held()) return RaiseResult::NOT_RUN;
+  const HandlerRef* handler = find();
+  if (!handler || !handler->isSet()) return RaiseResult::NOT_RUN;
+  bool succeeded = false;
+  runProtected(scriptHost.state, [&](lua_State* L) {
+    const int arguments = push(L);
+    if (!callHandler(L, *handler, arguments, nresults)) return;
+    succeeded = true;
+    read(L, lua_gettop(L) - 1);  // the message handler lies below the results
+  });
+  return succeeded ? RaiseResult::DONE : RaiseResult::FAILED;
+}
+
+const HandlerRef* eventSlot(ScriptEvent event) { return &scriptHost.events[event]; }
+
+std::optional<std::string> toAnsi(const wchar_t* text) {
+  if (!text) return std::nullopt;
+  return fromWide(text, 0, CP_ACP);
+}
+
+void pushOptional(lua_State* L, const std::optional<std::string>& text) {
+  if (text)
+    lua_pushlstring(L, text->data(), text->size());
+  else
+    lua_pushnil(L);
+}
+
+void raiseFileEvent(ScriptEvent event, const wchar_t* path) {
+  if (!scriptHost.events[event].isSet()) return;
+  const std::optional<std::string> name = toAnsi(path);
+  raise([event] { return eventSlot(event); }, LUA_MULTRET,
+        [&name](lua_State* L) {
+          pushOptional(L, name);
+          return 1;
+        },
+        [](lua_State*, int) {});
+}
+
+// The last value returned decides: a boolean keeps (true) or cancels
+// (false), a string or number replaces the text, anything else keeps it.
+FilterOutcome readFilterOutcome(lua_State* L, int results) {
+  FilterOutcome outcome;
+  if (results == 0) return outcome;
+  if (lua_isboolean(L, -1)) {
+    if (!lua_toboolean(L, -1)) outcome.kind = FilterOutcome::CANCEL;
+  } else if (lua_isstring(L, -1)) {
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    // An empty string empties the text rather than cancelling.
+    if (length == 0) {
+      outcome.kind = FilterOutcome::REPLACE;
+    } else if (auto text = toWide(bytes, static_cast<int>(length), CP_ACP)) {
+      outcome.kind = FilterOutcome::REPLACE;
+      outcome.text = std::move(*text);
+    }
+  }
+  return outcome;
+}
+
+FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text) {
+  FilterOutcome outcome;
+  if (!scriptHost.events[event].isSet()) return outcome;
+  const std::optional<std::string> name = toAnsi(path);
+  ScriptLockHold hold;  // the context text is set only while the lock is held
+  if (!hold.held()) return outcome;
+  const wchar_t* outerText = scriptHost.contextText;  // a nested raise gives it back
+  scriptHost.contextText = text;
+  raise([event] { return eventSlot(event); }, LUA_MULTRET,
+        [&name](lua_State* L) {
+          pushOptional(L, name);
+          return 1;
+        },
+        [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
+  scriptHost.contextText = outerText;
+  return outcome;
+}
+
+constexpr int MAX_INDENT_CHANGE = 100;
+
+// A number (or numeric string) is an indentation change; numbers beyond
+// 100 levels either way mean nothing and are ignored. Another string is
+// text to insert, unless empty.
+EnterOutcome readEnterOutcome(lua_State* L, int results) {
+  EnterOutcome outcome;
+  if (results == 0) return outcome;
+  if (lua_isnumber(L, -1)) {
+    const lua_Number levels = lua_tonumber(L, -1);
+    if (std::isfinite(levels) && std::fabs(levels) <= MAX_INDENT_CHANGE) {
+      outcome.kind = EnterOutcome::INDENT;
+      outcome.levels = static_cast<int>(lua_tointeger(L, -1));
+    }
+  } else if (lua_isstring(L, -1)) {
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    if (auto text = toWide(bytes, static_cast<int>(length), CP_ACP)) {
+      outcome.kind = EnterOutcome::INSERT;
+      outcome.text = std::move(*text);
+    }
+  }
+  return outcome;
+}
+
+const HandlerRef* windowHandler(HWND window, const wchar_t* property) {
+  return static_cast<const HandlerRef*>(GetPropW(window, property));
+}
+
+}  // namespace
+
+const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT] = {
+    "onAfterNew",   "onAfterOpen",  "onAfterSave", "onBeforeClose",
+    "onBeforeOpen", "onBeforeSave", "onUpDown",    "onEnter",
+};
+
+bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text) {
+  if (outcome.kind == FilterOutcome::CANCEL) return false;
+  if (outcome.kind == FilterOutcome::REPLACE) text = std::move(outcome.text);
+  return true;
+}
+
+void raiseAfterNew() {
+  if (!scriptHost.events[EVENT_AFTER_NEW].isSet()) return;
+  raise([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },
+        [](lua_State*, int) {});
+}
+
+void raiseAfterOpen(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_OPEN, path); }
+void raiseAfterSave(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_SAVE, path); }
+void raiseBeforeClose(const wchar_t* path) { raiseFileEvent(EVENT_BEFORE_CLOSE, path); }
+
+FilterOutcome raiseBeforeOpen(const wchar_t* path, const wchar_t* text) {
+  return raiseFilterEvent(EVENT_BEFORE_OPEN, path, text);
+}
+
+FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
+  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text);
+}
+
+EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
+  EnterOutcome outcome;
+  if (!scriptHost.events[EVENT_ENTER].isSet()) return outcome;
+  // A zero length would make the conversion measure up to a terminator the line lacks.
+  const std::string text = length > 0 ? fromWide(line, length, CP_ACP).value_or(std::string()) : "";
+  raise([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
+        [&text, lineIndex](lua_State* L) {
+          lua_pushlstring(L, text.data(), text.size());
+          lua_pushinteger(L, lineIndex + 1);
+          return 2;
+        },
+        [&outcome](lua_State* L, int results) { outcome = readEnterOutcome(L, results); });
+  return outcome;
+}
+
+void raiseUpDown(int modifierBits) {
+  if (!scriptHost.events[EVENT_UP_DOWN].isSet()) return;
+  raise([] { return eventSlot(EVENT_UP_DOWN); }, LUA_MULTRET,
+        [modifierBits](lua_State* L) {
+          for (int bit : {32, 1, 2, 4}) lua_pushboolean(L, (modifierBits & bit) != 0);
+          return 4;
+        },
+        [](lua_State*, int) {});
+}
+
+bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
+  const HandlerRef* handler = windowHandler(control, L"onClose");
+  if (!handler || !handler->isSet()) return true;
+  bool close = true;
+  raise([control] { return windowHandler(control, L"onClose"); }, 1,
+        [control, kind](lua_State* L) {
+          newObject(L, &control, sizeof control,
+                    kind == ScriptWindowKind::OUTPUT ? "edithandle" : "choicehandle");
+          return 1;
+        },
+        [&close](lua_State* L, int) {
+          if (lua_isboolean(L, -1)) close = lua_toboolean(L, -1);
+        });
+  return close;
+}
+
+bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
+  const HandlerRef* handler = windowHandler(listBox, L"onAction");
+  if (!handler || !handler->isSet()) return true;
+  const std::optional<std::string> item = toAnsi(text);
+  bool toEditor = false;
+  const RaiseResult result =
+      raise([listBox] { return windowHandler(listBox, L"onAction"); }, LUA_MULTRET,
+            [&item, index](lua_State* L) {
+              pushOptional(L, item);
+              lua_pushinteger(L, index + 1);
+              return 2;
+            },
+            [&toEditor](lua_State* L, int results) {
+              toEditor = results > 0 && lua_isboolean(L, -1) && lua_toboolean(L, -1);
+            });
+  return result == RaiseResult::NOT_RUN ? true : toEditor;
+}

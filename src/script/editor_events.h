@@ -1,0 +1,62 @@
+// The editor events: one raiser per event, called at fixed points of the
+// editor's work, each giving back what the script's handler decided.
+// Every raiser runs on the UI thread and does nothing (returning the default
+// outcome) when no handler is set. Texts reach scripts in the ANSI code page.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// What onBeforeOpen and onBeforeSave decide about the text.
+struct FilterOutcome {
+  enum Kind { KEEP, CANCEL, REPLACE };
+  Kind kind = KEEP;
+  std::wstring text;  // the new text for REPLACE (may be empty)
+};
+
+// Applies an outcome to the text it was raised for: false for CANCEL (stop
+// silently), the new text for REPLACE, true otherwise. So the open and save
+// paths can write `if (!applyFilterOutcome(raiseBeforeSave(path, text.c_str()), text))`.
+bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text);
+
+// What onEnter asks for on the new line.
+struct EnterOutcome {
+  enum Kind { NOTHING, INDENT, INSERT };
+  Kind kind = NOTHING;
+  int levels = 0;     // INDENT: indentation levels to add (negative: remove), -100..100
+  std::wstring text;  // INSERT: text to insert at the caret, never empty
+};
+
+enum class ScriptWindowKind { OUTPUT, CHOICE };
+
+// Command New, once the text is emptied, the history reset and the title updated.
+void raiseAfterNew();
+// Opening, once the text is in the editor and encoding, title, recent files
+// and status line are updated.
+void raiseAfterOpen(const wchar_t* path);
+// Saving, once the file is written and title, recent files and the modified flag are updated.
+void raiseAfterSave(const wchar_t* path);
+// path is null for an untitled document. Raised when the main window closes
+// (after the save question, unless cancelled) and when a file is opened or
+// reloaded over a named document (after reading, before raiseBeforeOpen).
+void raiseBeforeClose(const wchar_t* path);
+// Every open or reload, after decoding and the CR LF conversion, before the
+// text goes into the editor. text stays readable by the handler through
+// window.contextString during the call.
+FilterOutcome raiseBeforeOpen(const wchar_t* path, const wchar_t* text);
+// Every save, before the text is converted to the document's line ending and encoding.
+FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text);
+// Enter with follow indentation, after the line break and the copied
+// indentation are typed: line is the text of the line Enter was pressed on
+// (length units, not terminated), lineIndex its 0-based index.
+EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex);
+// Up or Down released in the editor: modifierKeys (1 Shift, 2 Ctrl, 4 Alt),
+// plus 32 for Up.
+void raiseUpDown(int modifierBits);
+// A script window asked to close; control is its edit control (OUTPUT) or list
+// box (CHOICE), which keeps its handler under the window property "onClose".
+// True: close it.
+bool raiseWindowClose(HWND control, ScriptWindowKind kind);
+// A choice window's item confirmed; the list box keeps its handler under the
+// window property "onAction". True: give the focus back to the editor.
+bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text);

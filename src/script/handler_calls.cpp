@@ -1,0 +1,149 @@
+#include "script/handler_calls.h"
+
+#include <cstdio>
+
+#include "lauxlib.h"
+#include "script/script_error_report.h"
+#include "script/script_host.h"
+#include "script/script_lock.h"
+
+namespace {
+
+void* messageHandlerKey() { return reinterpret_cast<void*>(&tracebackMessageHandler); }
+
+struct ProtectedBody {
+  void (*body)(lua_State* L, void* context);
+  void* context;
+};
+
+int runBody(lua_State* L) {
+  const ProtectedBody* protectedBody = static_cast<const ProtectedBody*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  protectedBody->body(L, protectedBody->context);
+  return 0;
+}
+
+// Pushes debug.traceback, or nil when a script has taken it away. Raw reads,
+// so that a strict-globals metatable cannot raise inside the message handler.
+void pushTraceback(lua_State* L) {
+  lua_pushliteral(L, "debug");
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return;
+  }
+  lua_pushliteral(L, "traceback");
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+}
+
+// Lua catches foreign C++ exceptions too (status -1) and then leaves no error
+// value of its own on the stack; give such a failure a text.
+int checkedStatus(lua_State* L, int status) {
+  if (status != 0 && status != LUA_ERRRUN && status != LUA_ERRSYNTAX && status != LUA_ERRMEM &&
+      status != LUA_ERRERR) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "unexpected failure inside a native function");
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string errorValueText(lua_State* L, int index) {
+  size_t length = 0;
+  if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+    lua_pushvalue(L, index);  // lua_tolstring would turn a number in place
+    const char* text = lua_tolstring(L, -1, &length);
+    std::string result(text, length);
+    lua_pop(L, 1);
+    return result;
+  }
+  return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+void anchorHandler(lua_State* L, void* key, int index) {
+  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, index);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void assignHandler(lua_State* L, HandlerRef& ref, int index) {
+  if (lua_isfunction(L, index)) {
+    anchorHandler(L, ref.anchorKey, index);
+    ref.identity = lua_topointer(L, index);
+    return;
+  }
+  ref.identity = nullptr;
+  lua_pushnil(L);
+  anchorHandler(L, ref.anchorKey, -1);
+  lua_pop(L, 1);
+}
+
+void pushHandler(lua_State* L, const HandlerRef& ref) {
+  lua_pushlightuserdata(L, ref.anchorKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+bool callHandler(lua_State* L, const HandlerRef& ref, int n, int nresults) {
+  pushMessageHandler(L);
+  lua_insert(L, -(n + 1));
+  pushHandler(L, ref);
+  lua_insert(L, -(n + 1));
+  if (checkedStatus(L, lua_pcall(L, n, nresults, -(n + 2))) == 0) return true;
+  reportScriptError(errorValueText(L, -1).c_str());
+  return false;
+}
+
+void runCommandHandler(const HandlerRef& ref) {
+  if (!ref.isSet()) return;
+  ScriptLockHold hold;
+  if (!hold.held() || !ref.isSet()) return;
+  runProtected(scriptHost.state, [&ref](lua_State* L) { callHandler(L, ref, 0, 0); });
+}
+
+void pushMessageHandler(lua_State* L) {
+  lua_pushlightuserdata(L, messageHandlerKey());
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  lua_pushcfunction(L, tracebackMessageHandler);
+  lua_pushlightuserdata(L, messageHandlerKey());
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int tracebackMessageHandler(lua_State* L) {
+  pushTraceback(L);
+  lua_pushvalue(L, 1);
+  lua_pushinteger(L, 2);  // start at the function that raised the error
+  if (checkedStatus(L, lua_pcall(L, 2, 1, 0)) != 0) {
+    std::printf("Error in error handling !\r\nE1 : %s\r\nE2 : %s\r\n",
+                errorValueText(L, -1).c_str(), errorValueText(L, 1).c_str());
+    std::fflush(stdout);
+  }
+  return 1;
+}
+
+bool runScriptFile(lua_State* L, const char* path, void (*onError)(const char* text)) {
+  pushMessageHandler(L);
+  int status = luaL_loadfile(L, path);
+  if (status == 0) status = checkedStatus(L, lua_pcall(L, 0, 0, -2));
+  if (status != 0) {
+    if (onError) onError(errorValueText(L, -1).c_str());
+    lua_pop(L, 2);
+    return false;
+  }
+  lua_pop(L, 1);
+  return true;
+}
+
+bool runProtectedCall(lua_State* L, void (*body)(lua_State* L, void* context), void* context) {
+  ProtectedBody protectedBody{body, context};
+  if (checkedStatus(L, lua_cpcall(L, runBody, &protectedBody)) == 0) return true;
+  reportScriptError(errorValueText(L, -1).c_str());
+  lua_pop(L, 1);
+  return false;
+}

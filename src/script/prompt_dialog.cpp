@@ -1,0 +1,54 @@
+#include "script/prompt_dialog.h"
+
+#include "app/editor_state.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+void initPrompt(HWND window, const PromptParams& params) {
+  HWND entry = GetDlgItem(window, IDC_SCRIPT_FIELD);
+  SendMessageW(entry, CB_RESETCONTENT, 0, 0);
+  SetDlgItemTextW(window, IDC_SCRIPT_LABEL, params.label.c_str());
+  SetWindowTextW(entry, params.defaultEntry.c_str());
+  SetWindowTextW(window, params.title.c_str());
+  for (const std::wstring& item : params.history)
+    SendMessageW(entry, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+std::wstring entryText(HWND window) {
+  HWND entry = GetDlgItem(window, IDC_SCRIPT_FIELD);
+  std::wstring text(GetWindowTextLengthW(entry) + 1, L'\0');
+  text.resize(GetWindowTextW(entry, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::wstring> runPromptDialog(PromptParams& params) {
+  params.entry.reset();
+  const INT_PTR answer = DialogBoxParamW(editor.instance, L"PROMPT", editor.mainWindow,
+                                         promptDialogProc, reinterpret_cast<LPARAM>(&params));
+  if (answer != IDOK) return std::nullopt;
+  return params.entry;
+}
+
+INT_PTR CALLBACK promptDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(window, DWLP_USER, lParam);
+      initPrompt(window, *reinterpret_cast<const PromptParams*>(lParam));
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        reinterpret_cast<PromptParams*>(GetWindowLongPtrW(window, DWLP_USER))->entry = entryText(window);
+        EndDialog(window, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(window, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}

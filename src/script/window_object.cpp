@@ -1,0 +1,173 @@
+#include "script/window_object.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/editor_state.h"
+#include "document/encoding_table.h"
+#include "document/format_setters.h"
+#include "document/text_conversion.h"
+#include "lauxlib.h"
+#include "script/object_helpers.h"
+#include "script/script_host.h"
+#include "script_objects/menu_objects.h"
+
+namespace {
+
+// The block of the edit object made at start-up, which holds the control's
+// handle. The object is anchored under this variable's address so that the
+// block stays alive for followEditControl even after scripts drop it.
+HWND* editObjectBlock = nullptr;
+
+constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
+                                   -5, 28605, 437,   850, 500, 10000};
+
+enum class Property {
+  FILENAME,
+  ENCODING,
+  LINE_ENDING,
+  TAB_SPACES,
+  INDENT_STRING,
+  CONTEXT_STRING,
+  EVENT,
+  OTHER
+};
+
+struct PropertyKey {
+  Property property;
+  ScriptEvent event;
+};
+
+PropertyKey propertyOf(const char* key) {
+  static const struct {
+    const char* name;
+    Property property;
+  } properties[] = {
+      {"filename", Property::FILENAME},          {"encoding", Property::ENCODING},
+      {"lineEnding", Property::LINE_ENDING},     {"tabSpaces", Property::TAB_SPACES},
+      {"indentString", Property::INDENT_STRING}, {"contextString", Property::CONTEXT_STRING},
+  };
+  for (const auto& entry : properties)
+    if (std::strcmp(key, entry.name) == 0) return {entry.property, EVENT_COUNT};
+  for (int event = 0; event < EVENT_COUNT; ++event)
+    if (std::strcmp(key, SCRIPT_EVENT_NAMES[event]) == 0)
+      return {Property::EVENT, static_cast<ScriptEvent>(event)};
+  return {Property::OTHER, EVENT_COUNT};
+}
+
+void pushAnsi(lua_State* L, const wchar_t* text) {
+  std::optional<std::string> bytes;
+  if (text) bytes = fromWide(text, 0, CP_ACP);
+  if (bytes)
+    lua_pushlstring(L, bytes->data(), bytes->size());
+  else
+    lua_pushnil(L);
+}
+
+// A value the next save can write: a row of the Encoding menu, or a code
+// page the system converts both ways.
+bool isUsableEncoding(lua_Integer value) {
+  if (encodingRowOf(static_cast<int>(value)) >= 0) return true;
+  if (value <= 0 || value > 65535) return false;
+  const UINT codePage = static_cast<UINT>(value);
+  char bytes[8];
+  wchar_t units[8];
+  return IsValidCodePage(codePage) &&
+         WideCharToMultiByte(codePage, 0, L"a\r\n", 3, bytes, sizeof bytes, nullptr, nullptr) > 0 &&
+         MultiByteToWideChar(codePage, 0, "a\r\n", 3, units, 8) > 0;
+}
+
+void pushEditObject(lua_State* L) {
+  HWND control = editor.editControl;
+  editObjectBlock = static_cast<HWND*>(newObject(L, &control, sizeof control, "edithandle"));
+  lua_pushlightuserdata(L, &editObjectBlock);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void setEventHandler(lua_State* L, ScriptEvent event) {
+  const int type = lua_type(L, 3);
+  if (type != LUA_TNIL && type != LUA_TFUNCTION) luaL_typerror(L, 3, "function");
+  assignHandler(L, scriptHost.events[event], 3);
+}
+
+}  // namespace
+
+void registerWindowObject(lua_State* L) {
+  lua_newtable(L);
+  if (!menubarObject(L)) lua_pushnil(L);
+  lua_setfield(L, -2, "menubar");
+  pushEditObject(L);
+  lua_setfield(L, -2, "edit");
+  lua_pushlightuserdata(L, editor.mainWindow);
+  lua_setfield(L, -2, "hwnd");
+
+  lua_newtable(L);
+  lua_pushcfunction(L, windowIndex);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, windowNewIndex);
+  lua_setfield(L, -2, "__newindex");
+  lua_setmetatable(L, -2);
+  lua_setfield(L, LUA_GLOBALSINDEX, "window");
+}
+
+int windowIndex(lua_State* L) {
+  const char* key = luaL_checkstring(L, 2);
+  const PropertyKey found = propertyOf(key);
+  switch (found.property) {
+    case Property::FILENAME:
+      pushAnsi(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
+      return 1;
+    case Property::ENCODING: lua_pushinteger(L, editor.currentEncoding); return 1;
+    case Property::LINE_ENDING: lua_pushinteger(L, editor.currentLineEnding); return 1;
+    case Property::TAB_SPACES: lua_pushinteger(L, editor.tabSpaces); return 1;
+    case Property::INDENT_STRING: pushAnsi(L, editor.indentString()); return 1;
+    case Property::CONTEXT_STRING: pushAnsi(L, scriptHost.contextText); return 1;
+    case Property::EVENT: {
+      const HandlerRef& slot = scriptHost.events[found.event];
+      if (slot.isSet())
+        pushHandler(L, slot);
+      else
+        lua_pushnil(L);
+      return 1;
+    }
+    case Property::OTHER: break;
+  }
+  return luaL_getmetafield(L, 1, key) ? 1 : 0;
+}
+
+int windowNewIndex(lua_State* L) {
+  const char* key = luaL_checkstring(L, 2);
+  const PropertyKey found = propertyOf(key);
+  switch (found.property) {
+    case Property::ENCODING: {
+      const lua_Integer value = luaL_checkinteger(L, 3);
+      luaL_argcheck(L, isUsableEncoding(value), 3, "unsupported encoding");
+      setEncoding(static_cast<int>(value));
+      return 0;
+    }
+    case Property::LINE_ENDING: {
+      const lua_Integer value = luaL_checkinteger(L, 3);
+      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
+                    "unsupported line ending");
+      setLineEnding(static_cast<int>(value));
+      return 0;
+    }
+    case Property::TAB_SPACES: setIndentation(static_cast<int>(luaL_checkinteger(L, 3))); return 0;
+    // The file name changes only by opening or saving; a plain field would hide it.
+    case Property::FILENAME:
+    case Property::INDENT_STRING:
+    case Property::CONTEXT_STRING: return luaL_argerror(L, 2, "unmutable property");
+    case Property::EVENT: setEventHandler(L, found.event); return 0;
+    case Property::OTHER: break;
+  }
+  lua_settop(L, 3);
+  lua_rawset(L, 1);
+  return 0;
+}
+
+void followEditControl(HWND control) {
+  if (editObjectBlock)
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(editObjectBlock), control);
+}

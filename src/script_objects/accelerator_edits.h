@@ -1,0 +1,22 @@
+// Edits of the live accelerator table. A table is never changed in place:
+// each edit builds a new table and makes it live only once it exists, so the
+// message loop, which reads the handle afresh for every message, always
+// translates with a complete table.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+
+#include "app/editor_state.h"
+#include "script_objects/key_descriptions.h"
+
+// Appends an entry; an earlier entry for the same keys keeps winning.
+void addAcceleratorEntry(BYTE fVirt, WORD key, WORD cmd,
+                         HACCEL& table = editor.acceleratorTable);
+// Removes the first entry for cmd (the last entry takes its place). True when
+// there was one, also when the system refused the smaller table (as it does a
+// table of no entries) and the old one stayed live.
+bool removeAcceleratorEntry(WORD cmd, HACCEL& table = editor.acceleratorTable);
+// The keys of the first entry for cmd.
+std::optional<AcceleratorKeys> findAcceleratorEntry(WORD cmd,
+                                                   HACCEL table = editor.acceleratorTable);

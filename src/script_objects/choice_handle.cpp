@@ -1,0 +1,160 @@
+#include "script_objects/choice_handle.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "lauxlib.h"
+#include "script/object_helpers.h"
+#include "script/script_text.h"
+#include "script_objects/control_handlers.h"
+#include "script_objects/edit_handle.h"
+#include "script_objects/script_positions.h"
+
+namespace {
+
+constexpr char CHOICE_HANDLE[] = "choicehandle";
+
+HWND checkChoice(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, CHOICE_HANDLE)); }
+
+int itemCount(HWND list) {
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  return count == LB_ERR ? 0 : static_cast<int>(count);
+}
+
+int selectedIndex(HWND list) {
+  const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+// +1: the item's text in the ANSI code page; nil for an empty item or none.
+void pushItem(lua_State* L, HWND list, int index) {
+  const LRESULT length = index < 0 ? LB_ERR : SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  if (length == LB_ERR || length <= 0) {
+    lua_pushnil(L);
+    return;
+  }
+  std::wstring text(length + 1, L'\0');
+  const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  pushAnsi(L, text.data(), copied == LB_ERR ? 0 : static_cast<int>(copied));
+}
+
+// Any value as a number truncated toward zero; what is not a number reads 0.
+int truncatedNumber(lua_State* L, int index) {
+  const double value = lua_tonumber(L, index);
+  if (!std::isfinite(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+int choiceIndex(lua_State* L) {
+  HWND list = checkChoice(L);
+  if (lua_type(L, 2) == LUA_TNUMBER) {
+    const std::optional<int> item = itemByNumber(static_cast<int>(lua_tointeger(L, 2)), itemCount(list));
+    pushItem(L, list, item.value_or(-1));
+    return 1;
+  }
+  if (lua_type(L, 2) != LUA_TSTRING) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const char* key = lua_tostring(L, 2);
+  if (std::strcmp(key, "selectedIndex") == 0)
+    lua_pushinteger(L, selectedIndex(list) + 1);
+  else if (std::strcmp(key, "selectedItem") == 0)
+    pushItem(L, list, selectedIndex(list));
+  else if (std::strcmp(key, "closed") == 0)
+    lua_pushboolean(L, !IsWindow(list));
+  else if (std::strcmp(key, "onClose") == 0)
+    pushControlHandler(L, list, ON_CLOSE);
+  else if (std::strcmp(key, "onAction") == 0)
+    pushControlHandler(L, list, ON_ACTION);
+  else if (std::strcmp(key, "hwnd") == 0)
+    lua_pushlightuserdata(L, list);
+  else if (!luaL_getmetafield(L, 1, key))
+    lua_pushnil(L);
+  return 1;
+}
+
+int choiceNewIndex(lua_State* L) {
+  HWND list = checkChoice(L);
+  const char* key = luaL_checkstring(L, 2);
+  if (std::strcmp(key, "selectedIndex") == 0) {
+    const int p = truncatedNumber(L, 3);
+    // A number that names no item leaves the selection alone.
+    const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
+    if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
+  } else if (std::strcmp(key, "selectedItem") == 0) {
+    const std::wstring text = checkWide(L, 3);
+    SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+  } else if (std::strcmp(key, "onClose") == 0) {
+    setControlHandler(L, list, ON_CLOSE, 3);
+  } else if (std::strcmp(key, "onAction") == 0) {
+    setControlHandler(L, list, ON_ACTION, 3);
+  } else {
+    luaL_argerror(L, 2, "undefined property");
+  }
+  return 0;
+}
+
+int choiceAdd(lua_State* L) {
+  HWND list = checkChoice(L);
+  const std::wstring text = checkWide(L, 2);
+  const int index = insertionIndex(static_cast<int>(luaL_optinteger(L, 3, 0)), itemCount(list));
+  SendMessageW(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+  lua_settop(L, 1);
+  return 1;
+}
+
+int choiceRemove(lua_State* L) {
+  HWND list = checkChoice(L);
+  const std::optional<int> item = itemByNumber(static_cast<int>(luaL_optinteger(L, 2, 0)), itemCount(list));
+  if (item) SendMessageW(list, LB_DELETESTRING, *item, 0);
+  lua_settop(L, 1);
+  return 1;
+}
+
+int choiceLength(lua_State* L) {
+  lua_pushinteger(L, itemCount(checkChoice(L)));
+  return 1;
+}
+
+// focus and close: the very functions of edit handles. Metatable on top.
+void shareEditHandleMethods(lua_State* L) {
+  const luaL_Reg shared[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
+  luaL_getmetatable(L, "edithandle");
+  for (const luaL_Reg& method : shared) {
+    lua_pushnil(L);
+    if (lua_istable(L, -2)) {
+      lua_pop(L, 1);
+      lua_getfield(L, -1, method.name);
+    }
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushcfunction(L, method.func);
+    }
+    lua_setfield(L, -3, method.name);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void registerChoiceHandle(lua_State* L) {
+  registerClass(L, CHOICE_HANDLE);
+  shareEditHandleMethods(L);
+  const luaL_Reg fields[] = {
+      {"add", choiceAdd},
+      {"remove", choiceRemove},
+      {"__len", choiceLength},
+      {"__index", choiceIndex},
+      {"__newindex", choiceNewIndex},
+      {nullptr, nullptr},
+  };
+  luaL_register(L, nullptr, fields);
+  lua_pop(L, 1);
+}

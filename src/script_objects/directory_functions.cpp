@@ -1,0 +1,121 @@
+#include "script_objects/directory_functions.h"
+
+#include <dirent.h>
+#include <windows.h>
+
+#include "lauxlib.h"
+#include "script/object_helpers.h"
+
+namespace {
+
+constexpr char DIRECTORY_CLASS[] = "DIR*";
+
+// The block of a "DIR*" object: the open stream, or null once closed.
+struct DirectoryObject {
+  DIR* stream;
+};
+
+DirectoryObject* checkDirectory(lua_State* L) {
+  return static_cast<DirectoryObject*>(luaL_checkudata(L, 1, DIRECTORY_CLASS));
+}
+
+DirectoryObject* checkOpenDirectory(lua_State* L) {
+  DirectoryObject* directory = checkDirectory(L);
+  if (!directory->stream) luaL_error(L, "Directory is closed");
+  return directory;
+}
+
+// The one way a stream ends: close, collection and the end of the listing.
+void closeDirectory(DirectoryObject* directory) {
+  if (!directory->stream) return;
+  closedir(directory->stream);
+  directory->stream = nullptr;
+}
+
+int directoryNext(lua_State* L) {
+  DirectoryObject* directory = checkOpenDirectory(L);
+  if (const dirent* entry = readdir(directory->stream)) {
+    // The object stays on the stack while the name is copied: collecting it
+    // would close the stream that holds the name.
+    lua_pushstring(L, entry->d_name);
+    return 1;
+  }
+  closeDirectory(directory);
+  return 0;
+}
+
+int directoryRewind(lua_State* L) {
+  rewinddir(checkOpenDirectory(L)->stream);
+  return 0;
+}
+
+int directoryClose(lua_State* L) {
+  closeDirectory(checkDirectory(L));
+  return 0;
+}
+
+// Pushes a new "DIR*" object for the path at argument 1 (default "."); pushes
+// nothing and returns false when the path names no directory.
+bool pushOpenedDirectory(lua_State* L) {
+  const char* path = luaL_optstring(L, 1, ".");
+  // The object exists before the stream, so nothing can raise with a stream
+  // that no object owns.
+  const DirectoryObject closed = {nullptr};
+  auto* directory = static_cast<DirectoryObject*>(newObject(L, &closed, sizeof closed, DIRECTORY_CLASS));
+  directory->stream = opendir(path);
+  if (directory->stream) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
+int ioOpendir(lua_State* L) { return pushOpenedDirectory(L) ? 1 : 0; }
+
+int ioFiles(lua_State* L) {
+  if (!pushOpenedDirectory(L)) return 0;
+  luaL_getmetafield(L, -1, "next");
+  lua_insert(L, -2);
+  lua_pushnil(L);
+  return 3;
+}
+
+DWORD attributesOf(lua_State* L) { return GetFileAttributesA(luaL_checkstring(L, 1)); }
+
+int isFile(lua_State* L) {
+  const DWORD attributes = attributesOf(L);
+  lua_pushboolean(L, attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY));
+  return 1;
+}
+
+int isDir(lua_State* L) {
+  const DWORD attributes = attributesOf(L);
+  lua_pushboolean(L, attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+  return 1;
+}
+
+// Sets table[name] = function for the table on top of the stack.
+void setFunction(lua_State* L, const char* name, lua_CFunction function) {
+  lua_pushcclosure(L, function, 0);
+  lua_setfield(L, -2, name);
+}
+
+}  // namespace
+
+void registerDirectoryFunctions(lua_State* L) {
+  lua_settop(L, 0);
+  registerClass(L, DIRECTORY_CLASS);
+  setFunction(L, "next", directoryNext);
+  setFunction(L, "rewind", directoryRewind);
+  setFunction(L, "close", directoryClose);
+  lua_getfield(L, -1, "close");
+  lua_setfield(L, -2, "__gc");
+  lua_pop(L, 1);
+
+  lua_getfield(L, LUA_GLOBALSINDEX, "io");
+  setFunction(L, "opendir", ioOpendir);
+  setFunction(L, "files", ioFiles);
+  lua_pop(L, 1);
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  setFunction(L, "isfile", isFile);
+  setFunction(L, "isdir", isDir);
+  lua_pop(L, 1);
+}

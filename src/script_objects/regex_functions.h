@@ -1,0 +1,18 @@
+// string.preg_find and string.preg_replace: Perl-style patterns for scripts,
+// on the bytes of Lua strings as they are.
+#pragma once
+#include "lua.h"
+#include "search/regex_match.h"
+
+// Stores preg_find and preg_replace into the string library's table.
+void registerRegexFunctions(lua_State* L);
+// Compiles the pattern argument at index: /pattern/options with a delimiter
+// byte of its own choosing, or a bare pattern. Raises the argument errors
+// "missing end delimiter", "invalid pattern options" and
+// "syntax error in regular expression".
+CompiledPattern compilePatternArgument(lua_State* L, int index);
+// preg_find(subject, pattern [, init [, positions]]): the match and its groups.
+int preg_find(lua_State* L);
+// preg_replace(subject, pattern, template or function): the new string and
+// the number of replacements.
+int preg_replace(lua_State* L);

@@ -1,0 +1,61 @@
+#include "script_objects/script_windows.h"
+
+#include <optional>
+
+#include "app/editor_state.h"
+#include "resources/resource_ids.h"
+#include "script/handler_calls.h"
+#include "script/script_host.h"
+#include "script/script_lock.h"
+#include "script/ui_thread_call.h"
+#include "script_objects/control_handlers.h"
+#include "script_objects/modeless_dialog_list.h"
+
+namespace {
+
+struct ModelessRequest {
+  const wchar_t* templateName;
+  DLGPROC procedure;
+  const void* params;
+  HWND window = nullptr;
+};
+
+void createModeless(void* context) {
+  ModelessRequest& request = *static_cast<ModelessRequest*>(context);
+  request.window = CreateDialogParamW(editor.instance, request.templateName, editor.mainWindow,
+                                      request.procedure, reinterpret_cast<LPARAM>(request.params));
+  if (!request.window) return;
+  ShowWindow(request.window, SW_SHOW);
+  addModelessDialog(request.window);
+}
+
+}  // namespace
+
+HWND openModelessWindow(const wchar_t* templateName, DLGPROC procedure, const void* params) {
+  ModelessRequest request{templateName, procedure, params};
+  runOnUiThread(UiCall{createModeless, &request});
+  return request.window ? GetDlgItem(request.window, IDC_SCRIPT_FIELD) : nullptr;
+}
+
+void closeScriptWindow(HWND window, ScriptWindowKind kind) {
+  HWND control = GetDlgItem(window, IDC_SCRIPT_FIELD);
+  // Handlers live in the Lua state, so asking and releasing them needs the
+  // lock. Serving a message sent by another thread (a background script's
+  // close, say), the UI thread may not get it, since the sender may be the
+  // holder: then the request is queued again for the message loop, which
+  // runs it once the script has let go.
+  std::optional<ScriptLockHold> hold;
+  if (hasControlHandlers(control)) {
+    hold.emplace();
+    if (!hold->held()) {
+      PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    if (!raiseWindowClose(control, kind)) return;
+    runProtected(scriptHost.state, [control](lua_State* L) { releaseControlHandlers(L, control); });
+  }
+  DestroyWindow(window);
+  SetFocus(editor.editControl);
+}
+
+void forgetScriptWindow(HWND window) { removeModelessDialog(window); }

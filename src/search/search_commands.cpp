@@ -1,0 +1,148 @@
+#include "search/search_commands.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/editor_state.h"
+#include "app/status_line.h"
+#include "editing/locked_document_text.h"
+#include "editing/undo_history.h"
+#include "resources/resource_ids.h"
+#include "search/plain_search.h"
+#include "search/search_settings.h"
+#include "search/text_regex.h"
+
+namespace {
+
+struct Selection {
+  int start = 0;
+  int end = 0;
+};
+
+Selection currentSelection() {
+  DWORD start = 0, end = 0;
+  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+void select(int start, int end) { SendMessageW(editor.editControl, EM_SETSEL, start, end); }
+
+// The first match of the search text starting at or after from.
+std::optional<TextMatch> findForward(std::wstring_view text, int from) {
+  const std::wstring& pattern = *searchSettings.searchText;
+  const bool caseSensitive = searchSettings.caseSensitive;
+  TextMatch match;
+  if (searchSettings.useRegex) {
+    if (regexFind(pattern, text, from, caseSensitive, &match.start, &match.end) < 0)
+      return std::nullopt;
+    return match;
+  }
+  match.start = findPlain(text, pattern, from, caseSensitive);
+  if (match.start < 0) return std::nullopt;
+  match.end = match.start + static_cast<int>(pattern.size());
+  return match;
+}
+
+// The last match that Find next, stepping from the text start, meets before `before`.
+std::optional<TextMatch> findBackward(std::wstring_view text, int before) {
+  const std::wstring& pattern = *searchSettings.searchText;
+  const bool caseSensitive = searchSettings.caseSensitive;
+  if (searchSettings.useRegex) return regexFindBefore(pattern, text, before, caseSensitive);
+  int start = findPlainBefore(text, pattern, before, caseSensitive);
+  if (start < 0) return std::nullopt;
+  return TextMatch{start, start + static_cast<int>(pattern.size())};
+}
+
+void showMatch(const std::optional<TextMatch>& match) {
+  if (match) {
+    select(match->start, match->end);
+    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  } else {
+    MessageBeep(MB_ICONINFORMATION);
+  }
+  updateStatusLine();
+}
+
+bool askForSearchText() {
+  if (searchSettings.searchText) return false;
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FIND, 0);
+  return true;
+}
+
+}  // namespace
+
+void findNext() {
+  if (askForSearchText()) return;
+  const Selection selection = currentSelection();
+  // After a match, go on one character past its start, so overlapping matches come one by one.
+  const int from = selection.start + (selection.end > selection.start ? 1 : 0);
+  std::optional<TextMatch> match;
+  {
+    LockedDocumentText document(editor.editControl);
+    match = findForward(document.text(), from);
+  }
+  showMatch(match);
+}
+
+void findPrevious() {
+  if (askForSearchText()) return;
+  const Selection selection = currentSelection();
+  std::optional<TextMatch> match;
+  {
+    LockedDocumentText document(editor.editControl);
+    match = findBackward(document.text(), selection.start);
+  }
+  showMatch(match);
+}
+
+void replaceAllRequest() {
+  const Selection selection = currentSelection();
+  int rangeStart = selection.start, rangeEnd = selection.end;
+  if (rangeEnd - rangeStart < 1) {
+    rangeStart = 0;
+    rangeEnd = GetWindowTextLengthW(editor.editControl);
+    select(0, -1);
+    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  }
+  replaceAllInRange(rangeStart, rangeEnd, selection.start, selection.end,
+                    searchSettings.searchText.value_or(L""),
+                    searchSettings.replaceText.value_or(L""), searchSettings.caseSensitive,
+                    searchSettings.useRegex);
+}
+
+void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
+                       std::wstring_view pattern, std::wstring_view replacement,
+                       bool caseSensitive, bool useRegex) {
+  pushSnapshot();
+  if (rangeStart < 0 || rangeEnd < 0) {
+    const Selection selection = currentSelection();
+    rangeStart = selection.start;
+    rangeEnd = selection.end;
+  }
+  std::optional<std::wstring> result;
+  {
+    LockedDocumentText document(editor.editControl);
+    const std::wstring_view text = document.text();
+    // An empty document: the snapshot stays, and typing goes on in this undo step.
+    if (text.empty()) return;
+    const size_t end = std::min<size_t>(rangeEnd, text.size());
+    const size_t start = std::min<size_t>(rangeStart, end);
+    const std::wstring_view subject = text.substr(start, end - start);
+    if (useRegex)
+      result = regexReplaceAll(pattern, replacement, subject, caseSensitive);
+    else
+      result = replaceAllPlain(pattern, replacement, subject, caseSensitive);
+  }
+  if (result) {
+    SendMessageW(editor.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(result->c_str()));
+    if (keptEnd - keptStart > 0)
+      select(rangeStart, rangeStart + static_cast<int>(result->size()));
+    else
+      select(keptStart, keptEnd);
+  }
+  endUndoStep();
+}

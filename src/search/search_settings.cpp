@@ -1,0 +1,3 @@
+#include "search/search_settings.h"
+
+SearchSettings searchSettings;

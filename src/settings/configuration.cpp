@@ -1,0 +1,190 @@
+#include "settings/configuration.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "app/editor_state.h"
+#include "document/text_conversion.h"
+#include "settings/recent_files.h"
+
+namespace {
+
+struct NumberKey {
+  const char* name;
+  int EditorState::*field;
+};
+
+// In the order the writer puts them.
+constexpr NumberKey DEFAULT_KEYS[] = {
+    {"defaultEncoding", &EditorState::defaultEncoding},
+    {"defaultLineEnding", &EditorState::defaultLineEnding},
+    {"defaultTabSpaces", &EditorState::defaultTabSpaces},
+};
+constexpr NumberKey FONT_SIZE_KEY = {"fontSize", &EditorState::fontSize};
+constexpr char FONT_FACE_KEY[] = "fontFace";
+
+// Bit order, which is also the writer's order.
+constexpr const char* OPTION_KEYS[] = {"autoLineWrap", "autoReload", "smartHome",
+                                       "followIndentation", "showStatusBar"};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+bool equalsIgnoringCase(const std::string& text, const char* word) {
+  const size_t length = std::strlen(word);
+  if (text.size() != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(text[i]) != lower(word[i])) return false;
+  }
+  return true;
+}
+
+// strtoul in base 10, taken as a 32-bit value: "-3" gives -3.
+int numberValue(const std::string& value) {
+  return static_cast<int>(static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
+}
+
+std::wstring ansiToWide(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  return toWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP).value_or(std::wstring());
+}
+
+// Copies at most units - 1 units and the terminator, never splitting a surrogate pair.
+void copyCut(wchar_t* field, size_t units, const std::wstring& text) {
+  size_t length = std::min(text.size(), units - 1);
+  if (length < text.size() && length > 0 && IS_HIGH_SURROGATE(text[length - 1])) --length;
+  wmemcpy(field, text.data(), length);
+  wmemset(field + length, L'\0', units - length);
+}
+
+// "fileN" with N from 1 to 7 names recent slot N - 1.
+int recentSlotOfKey(const std::string& key) {
+  if (key.size() < 5 || !equalsIgnoringCase(key.substr(0, 4), "file")) return -1;
+  const char digit = key.back();
+  return digit >= '1' && digit <= '7' ? digit - '1' : -1;
+}
+
+void applyRecentFile(int slot, const std::string& value) {
+  const size_t at = value.find('@');
+  if (at == std::string::npos) return;
+  RecentFileEntry& entry = recentFiles[slot];
+  if (!setRecentPath(entry, ansiToWide(value.substr(0, at)).c_str())) return;
+  entry.lastUsed = numberValue(value.substr(at + 1));
+}
+
+void applySetting(const std::string& key, const std::string& value) {
+  for (const NumberKey& number : DEFAULT_KEYS)
+    if (equalsIgnoringCase(key, number.name)) {
+      editor.*number.field = numberValue(value);
+      return;
+    }
+  if (equalsIgnoringCase(key, FONT_SIZE_KEY.name)) {
+    editor.*FONT_SIZE_KEY.field = numberValue(value);
+    return;
+  }
+  for (int bit = 0; bit < 5; ++bit)
+    if (equalsIgnoringCase(key, OPTION_KEYS[bit])) {
+      const bool on = equalsIgnoringCase(value, "true") || numberValue(value) != 0;
+      editor.options = on ? editor.options | (1 << bit) : editor.options & ~(1 << bit);
+      return;
+    }
+  if (equalsIgnoringCase(key, FONT_FACE_KEY)) {
+    copyCut(editor.fontFace, FONT_FACE_UNITS, ansiToWide(value));
+    return;
+  }
+  if (int slot = recentSlotOfKey(key); slot >= 0) applyRecentFile(slot, value);
+}
+
+void applyLine(const std::string& line) {
+  const char first = line[0];
+  if (first == '\n' || first == '\r' || first == ' ' || first == '\t' || first == ';' ||
+      first == '#')
+    return;
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return;
+  std::string value = line.substr(equals + 1);
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  for (int i = 0; i < 2 && !value.empty() && value.back() == '\r'; ++i) value.pop_back();
+  applySetting(line.substr(0, equals), value);
+}
+
+std::string numberLine(const char* key, int value) {
+  return std::string(key) + "=" + std::to_string(value) + "\r\n";
+}
+
+// A recent entry is written only when the reader will give back the same
+// path: the bytes must convert back exactly, hold no "@" (the reader cuts the
+// path there) and fit one line.
+std::string recentFileLine(int slot) {
+  const RecentFileEntry& entry = recentFiles[slot];
+  if (entry.path[0] == L'\0') return {};
+  std::optional<std::string> bytes = exactAnsiBytes(entry.path);
+  if (!bytes || bytes->find('@') != std::string::npos) return {};
+  std::string line = "file" + std::to_string(slot + 1) + "=" + *bytes + "@" +
+                     std::to_string(entry.lastUsed) + "\r\n";
+  return line.size() <= CONFIGURATION_LINE_BYTES ? line : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> exactAnsiBytes(const wchar_t* text) {
+  if (!*text) return std::string();
+  std::optional<std::string> bytes = fromWide(text, 0, CP_ACP);
+  if (!bytes) return std::nullopt;
+  std::optional<std::wstring> back = toWide(bytes->data(), static_cast<int>(bytes->size()), CP_ACP);
+  if (!back || *back != text) return std::nullopt;
+  return bytes;
+}
+
+void readConfigurationText(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t newline = text.find('\n', start);
+    size_t end = newline == std::string::npos ? text.size() : newline + 1;
+    end = std::min(end, start + CONFIGURATION_LINE_BYTES);
+    applyLine(text.substr(start, end - start));
+    start = end;
+  }
+  editor.defaultTabSpaces = std::clamp(editor.defaultTabSpaces, 0, 8);
+  editor.currentEncoding = editor.defaultEncoding;
+  editor.currentLineEnding = editor.defaultLineEnding;
+  editor.tabSpaces = editor.defaultTabSpaces;
+}
+
+void readConfiguration(const char* path) {
+  FilePointer file(std::fopen(path, "rb"));
+  if (!file) return;
+  std::string text;
+  char block[4096];
+  while (size_t count = std::fread(block, 1, sizeof block, file.get())) text.append(block, count);
+  readConfigurationText(text);
+}
+
+std::string configurationText() {
+  std::string text;
+  for (const NumberKey& number : DEFAULT_KEYS) text += numberLine(number.name, editor.*number.field);
+  for (int bit = 0; bit < 5; ++bit) text += numberLine(OPTION_KEYS[bit], editor.option(1 << bit));
+  // A face the file cannot hold is left out; the next start uses the default.
+  if (std::optional<std::string> face = exactAnsiBytes(editor.fontFace))
+    text += std::string(FONT_FACE_KEY) + "=" + *face + "\r\n";
+  text += numberLine(FONT_SIZE_KEY.name, editor.*FONT_SIZE_KEY.field);
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) text += recentFileLine(slot);
+  return text;
+}
+
+void writeConfiguration(const char* path) {
+  FilePointer file(std::fopen(path, "wb"));
+  if (!file) return;
+  const std::string text = configurationText();
+  std::fwrite(text.data(), 1, text.size(), file.get());
+}

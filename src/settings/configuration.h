@@ -1,0 +1,20 @@
+// The settings file "welo.ini" beside the executable: read once at start-up,
+// written once at a normal exit. 8-bit text in the ANSI code page.
+#pragma once
+#include <optional>
+#include <string>
+
+// A line longer than this (its line end included) is read as several lines.
+constexpr size_t CONFIGURATION_LINE_BYTES = 510;
+
+// Fills the editor settings and the recent files from the file at path.
+// A file that cannot be opened leaves every value as it was.
+void readConfiguration(const char* path);
+// The same, from the file's contents.
+void readConfigurationText(const std::string& text);
+// Writes the current settings; a file that cannot be opened is left alone.
+void writeConfiguration(const char* path);
+// The file's contents for the current settings.
+std::string configurationText();
+// The ANSI bytes of text, only when reading them back gives exactly text.
+std::optional<std::string> exactAnsiBytes(const wchar_t* text);

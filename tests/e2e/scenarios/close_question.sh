@@ -1,0 +1,28 @@
+# Closing a modified document asks: Cancel stays, No discards, Yes saves.
+new_sandbox
+trap cleanup_sandbox EXIT
+doc=$sandbox/letter.txt
+start_welo "$(winpath "$doc")"
+id=$(wait_window "^letter.txt - Welo$") || exit 1
+type_text "$id" "draft"
+keys "$id" alt+F4
+q=$(wait_window "^Question$") || exit 1
+keys "$q" Escape
+wait_gone "^Question$" || exit 1
+kill -0 "$welo_pid" || fail "Cancel closed the editor" || exit 1
+keys "$id" alt+F4
+q=$(wait_window "^Question$") || exit 1
+keys "$q" n
+wait_exit || exit 1
+[ "$status" = 0 ] || fail "exit status $status after No" || exit 1
+[ ! -e "$doc" ] || fail "No wrote the file" || exit 1
+
+start_welo "$(winpath "$doc")"
+id=$(wait_window "^letter.txt - Welo$") || exit 1
+type_text "$id" "final"
+keys "$id" alt+F4
+q=$(wait_window "^Question$") || exit 1
+keys "$q" y
+wait_exit || exit 1
+[ "$status" = 0 ] || fail "exit status $status after Yes" || exit 1
+expect_bytes "$doc" 'final' || exit 1

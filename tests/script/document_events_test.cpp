@@ -1,0 +1,103 @@
+// The document events as the editor's own opening, saving and New raise them.
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/editor_state.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "resources/resource_ids.h"
+#include "script_fixture.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using DocumentEventsTest = ScriptTest;
+
+std::wstring temporaryPath(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  return std::wstring(folder) + name;
+}
+
+std::string ansi(const std::wstring& text) {
+  return std::string(text.begin(), text.end());  // the test paths are ASCII
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes) {
+  std::ofstream(ansi(path), std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::wstring& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(ansi(path), std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+TEST_F(DocumentEventsTest, OpeningRaisesCloseFilterAndAfterOpenInOrder) {
+  const std::wstring first = temporaryPath(L"welo-events-first.txt");
+  const std::wstring second = temporaryPath(L"welo-events-second.txt");
+  writeFile(first, "one");
+  writeFile(second, "two");
+  ASSERT_FALSE(runLua(R"(
+    log = {}
+    window.onBeforeClose = function(name) log[#log + 1] = 'close ' .. tostring(name) end
+    window.onBeforeOpen = function(name) log[#log + 1] = 'before ' .. window.contextString end
+    window.onAfterOpen = function(name) log[#log + 1] = 'after ' .. name end)"));
+  ASSERT_TRUE(openDocument(first.c_str(), 0));
+  ASSERT_TRUE(openDocument(second.c_str(), 0));
+  EXPECT_EQ(luaValue("table.concat(log, '|')"),
+            "before one|after " + ansi(first) + "|close " + ansi(first) + "|before two|after " +
+                ansi(second));
+  DeleteFileW(first.c_str());
+  DeleteFileW(second.c_str());
+}
+
+TEST_F(DocumentEventsTest, BeforeOpenReplacesOrCancels) {
+  const std::wstring path = temporaryPath(L"welo-events-filter.txt");
+  writeFile(path, "original");
+  ASSERT_FALSE(runLua("window.onBeforeOpen = function() return 'replaced\\r\\ntext' end"));
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"replaced\r\ntext");
+
+  resetDocument();
+  setEditText(L"kept");
+  ASSERT_FALSE(runLua("window.onBeforeOpen = function() return false end"));
+  EXPECT_FALSE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"kept");
+  EXPECT_FALSE(editor.currentPath.has_value());
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
+  const std::wstring path = temporaryPath(L"welo-events-save.txt");
+  DeleteFileW(path.c_str());
+  setEditText(L"typed");
+  ASSERT_FALSE(runLua(R"(
+    window.onBeforeSave = function(name) return window.contextString:upper() end
+    window.onAfterSave = function(name) savedName = name end)"));
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  EXPECT_EQ(readFile(path), "TYPED");
+  EXPECT_EQ(editText(), L"typed") << "the document itself is unchanged";
+  EXPECT_EQ(luaValue("savedName"), ansi(path));
+
+  ASSERT_FALSE(runLua("window.onBeforeSave = function() return false end"));
+  setEditText(L"not written");
+  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  EXPECT_EQ(saveDocument(path.c_str()), SaveResult::cancelled);
+  EXPECT_EQ(readFile(path), "TYPED");
+  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(DocumentEventsTest, NewRaisesAfterNewOnceTheTextIsGone) {
+  setEditText(L"old");
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  ASSERT_FALSE(runLua("window.onAfterNew = function() news = (news or 0) + 1 end"));
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_NEW, 0);
+  EXPECT_EQ(luaValue("news"), "1");
+  EXPECT_EQ(editText(), L"");
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/editor_state.h"
+#include "editing/second_cursor.h"
+#include "editing/undo_history.h"
+#include "objects_fixture.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using EditHandle = ObjectsTest;
+
+// Evaluates an expression on window.edit, bound as e.
+std::string onEdit(const std::string& expression) {
+  return luaValue("(function(e) return " + expression + " end)(window.edit)");
+}
+
+std::optional<std::string> runOnEdit(const std::string& code) {
+  return runLua("local e = window.edit\n" + code);
+}
+
+// The two kinds of control an edit handle wraps: the document and the text
+// of an output window.
+struct EditTarget {
+  std::string handle;  // a Lua expression for the object
+  HWND control;
+
+  std::string value(const std::string& expression) const {
+    return luaValue("(function(e) return " + expression + " end)(" + handle + ")");
+  }
+  std::optional<std::string> run(const std::string& code) const {
+    return runLua("local e = " + handle + "\n" + code);
+  }
+  void set(const std::wstring& text, DWORD start = 0, DWORD end = 0) const {
+    SetWindowTextW(control, text.c_str());
+    SendMessageW(control, EM_SETSEL, start, end);
+  }
+  std::wstring text() const { return windowText(control); }
+  std::pair<DWORD, DWORD> selection() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+};
+
+std::vector<EditTarget> editTargets() {
+  EXPECT_EQ(runLua("outputText = output('label', '')"), std::nullopt);
+  return {{"window.edit", editor.editControl}, {"outputText", fieldOf(scriptWindows().back())}};
+}
+
+TEST_F(EditHandle, ReadsTheCaretAndSelection) {
+  for (const EditTarget& e : editTargets()) {
+    SCOPED_TRACE(e.handle);
+    e.set(L"abc", 2, 2);
+    EXPECT_EQ(e.value("e.selStart"), "3");
+    EXPECT_EQ(e.value("e.selEnd"), "3");
+    EXPECT_EQ(e.value("e.currentLine"), "1");
+    EXPECT_EQ(e.value("e.lineCount"), "1");
+    EXPECT_EQ(e.value("#e"), "1");
+    EXPECT_EQ(e.value("e.selText"), "") << "an empty selection reads as the empty string";
+
+    e.set(L"abc", 1, 3);
+    EXPECT_EQ(e.value("e.selectionStart"), "2");
+    EXPECT_EQ(e.value("e.selectionEnd"), "4");
+    EXPECT_EQ(e.value("e.selText"), "bc");
+    EXPECT_EQ(e.value("e.selectedText"), "bc");
+    EXPECT_EQ(e.value("e.text"), "abc");
+
+    e.set(L"");
+    EXPECT_EQ(e.value("e.text"), "nil");
+    EXPECT_EQ(e.value("e.lineCount"), "1");
+    EXPECT_EQ(e.value("e[1]"), "nil");
+  }
+}
+
+TEST_F(EditHandle, ReadsLinesByNumber) {
+  const struct {
+    const char* key;
+    const char* line;
+  } cases[] = {
+      {"1", "one"}, {"2", "nil"}, {"3", "three"}, {"0", "three"}, {"-1", "four"},
+      {"-4", "one"}, {"5", "nil"}, {"-5", "nil"}, {"'3'", "three"},
+  };
+  for (const EditTarget& e : editTargets()) {
+    e.set(L"one\r\n\r\nthree\r\nfour", 7, 7);  // the caret on line 3
+    for (const auto& c : cases)
+      EXPECT_EQ(e.value(std::string("e[") + c.key + "]"), c.line) << e.handle << " " << c.key;
+  }
+}
+
+TEST_F(EditHandle, ReadsALineLongerThanOneLineMessageCarries) {
+  const std::wstring longLine(70000, L'x');
+  setEditText(L"a\r\n" + longLine + L"\r\nb");
+  EXPECT_EQ(onEdit("#e[2]"), "70000");
+  EXPECT_EQ(onEdit("e[3]"), "b");
+}
+
+TEST_F(EditHandle, WritesSelectionPositions) {
+  const struct {
+    const char* code;
+    DWORD start, end;
+  } cases[] = {
+      {"e.selStart = -1", 2, 3},   // before the c; the caret stays at the old end
+      {"e.selEnd = -1", 1, 2},     // from the old start to before the c
+      {"e.selStart = 1", 0, 3},
+      {"e.selectionEnd = 2", 1, 1},
+      {"e.selEnd = 99", 1, 3},     // clamped to the end
+      {"e.selStart = -99", 0, 3},  // not before the start
+  };
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"abc", 1, 3);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.start, c.end)) << e.handle << " " << c.code;
+    }
+  }
+}
+
+TEST_F(EditHandle, CurrentLineMovesTheCaretToALineStart) {
+  const struct {
+    const char* code;
+    DWORD caret;
+  } cases[] = {
+      {"e.currentLine = 2", 5}, {"e.currentLine = -1", 10}, {"e.currentLine = -3", 0},
+      {"e.currentLine = 4", 1},  // no such line: the caret stays
+  };
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"one\r\ntwo\r\nthree", 1, 1);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.caret, c.caret)) << e.handle << " " << c.code;
+    }
+  }
+}
+
+TEST_F(EditHandle, InsertReplaceAndAppend) {
+  const struct {
+    const char* code;
+    const wchar_t* text;
+    DWORD start, end;  // the selection afterwards; the text started as abc with b selected
+  } cases[] = {
+      {"e:insert('X', -1)", L"abcX", 4, 4},
+      {"e:insert('X', 1)", L"Xabc", 1, 1},
+      {"e:replace('Z', 1, 3)", L"Zc", 1, 2},  // the old selection positions are set again
+      {"e:insert('X')", L"aXc", 2, 2},        // no position: the selection is replaced
+      {"e:insert(42, 2, 2)", L"a42bc", 3, 3},
+      {"e:insert('', 1, 3)", L"c", 1, 1},
+      {"e:append('!')", L"abc!", 4, 4},
+      {"e.selText = 'XY'", L"aXYc", 3, 3},
+      {"e.text = 'long text'", L"long text", 1, 2},  // the selection is kept
+      {"e.text = 'q'", L"q", 1, 1},                  // ... clamped to the new length
+  };
+  for (const EditTarget& e : editTargets()) {
+    for (const auto& c : cases) {
+      e.set(L"abc", 1, 2);
+      ASSERT_EQ(e.run(c.code), std::nullopt) << e.handle << " " << c.code;
+      EXPECT_EQ(e.text(), c.text) << e.handle << " " << c.code;
+      EXPECT_EQ(e.selection(), std::make_pair(c.start, c.end)) << e.handle << " " << c.code;
+    }
+  }
+}
+
+TEST_F(EditHandle, MethodsReturnTheObjectButNothingForUnusableText) {
+  setEditText(L"abc");
+  EXPECT_EQ(onEdit("e:insert('x', 1) == e"), "true");
+  EXPECT_EQ(onEdit("e:append('y') == e"), "true");
+  EXPECT_EQ(onEdit("select('#', e:insert({}, 1))"), "0");
+  EXPECT_EQ(onEdit("select('#', e:append(nil))"), "0");
+  EXPECT_EQ(editText(), L"xabcy");
+}
+
+TEST_F(EditHandle, WritesFlagsAndFindsItsMethods) {
+  setEditText(L"abc");
+  ASSERT_EQ(runOnEdit("e.modified = true"), std::nullopt);
+  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_EQ(onEdit("e.modified"), "true");
+  ASSERT_EQ(runOnEdit("e.modified = false"), std::nullopt);
+  EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+
+  ASSERT_EQ(runOnEdit("e.readOnly = true"), std::nullopt);
+  EXPECT_TRUE(GetWindowLongW(editor.editControl, GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(onEdit("e.readOnly"), "true");
+  ASSERT_EQ(runOnEdit("e.readOnly = false"), std::nullopt);
+  EXPECT_EQ(onEdit("e.readOnly"), "false");
+
+  EXPECT_EQ(onEdit("e.closed"), "false");
+  EXPECT_EQ(onEdit("e.hwnd == window.edit.hwnd"), "true");
+  EXPECT_EQ(onEdit("e.insert == e.replace"), "true");
+  EXPECT_EQ(onEdit("type(e.append)"), "function");
+  EXPECT_EQ(onEdit("e.nothing"), "nil");
+  EXPECT_EQ(onEdit("type(e)"), "edithandle");
+}
+
+TEST_F(EditHandle, RefusedWritesChangeNothing) {
+  setEditText(L"abc", 1, 2);
+  const struct {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"e.lineCount = 3", "bad argument #2 to '?' (undefined property)"},
+      {"e.closed = true", "undefined property"},
+      {"e[1] = 'x'", "undefined property"},
+      {"e.currentLine = 0", "bad argument #3 to '?' (0 is not a correct value)"},
+      {"e.selStart = 0", "0 is not a correct value"},
+      {"e.selectionEnd = 0", "0 is not a correct value"},
+      {"e.selStart = 'x'", "number expected, got string"},
+      {"e.text = {}", "string expected, got table"},
+      {"e.readOnly = 1", "boolean expected, got number"},
+      {"e.modified = nil", "boolean expected, got nil"},
+      {"e.onClose = 5", "function expected, got number"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> error = runOnEdit(c.code);
+    ASSERT_TRUE(error) << c.code;
+    EXPECT_NE(error->find(c.error), std::string::npos) << c.code << ": " << *error;
+    EXPECT_EQ(editText(), L"abc") << c.code;
+    EXPECT_EQ(editSelection(), std::make_pair(DWORD(1), DWORD(2))) << c.code;
+  }
+  EXPECT_EQ(onEdit("e.onClose"), "nil");
+}
+
+TEST_F(EditHandle, KeepsAnOnCloseHandlerOnTheDocumentWithoutCallingIt) {
+  ASSERT_EQ(runOnEdit("closeCalls = 0\n"
+                      "closeHandler = function() closeCalls = closeCalls + 1 end\n"
+                      "e.onClose = closeHandler"),
+            std::nullopt);
+  EXPECT_EQ(onEdit("e.onClose == closeHandler"), "true");
+  EXPECT_EQ(onEdit("select('#', e:close())"), "0");
+  pumpMessages();
+  EXPECT_EQ(luaValue("closeCalls"), "0");
+  EXPECT_TRUE(IsWindowVisible(editor.mainWindow)) << "close on the document does nothing";
+  ASSERT_EQ(runOnEdit("e.onClose = nil"), std::nullopt);
+  EXPECT_EQ(onEdit("e.onClose"), "nil");
+}
+
+TEST_F(EditHandle, EveryScriptChangeToTheDocumentIsOneUndoStep) {
+  setEditText(L"abc", 3, 3);
+  typeText(L"d");  // the user's step
+  ASSERT_EQ(runOnEdit("e:insert('X', 1)"), std::nullopt);
+  ASSERT_EQ(runOnEdit("e:append('Y')"), std::nullopt);
+  typeText(L"z");  // typing after a script change starts a new step
+  EXPECT_EQ(editText(), L"XabcdYz");
+  const wchar_t* back[] = {L"XabcdY", L"Xabcd", L"abcd", L"abc"};
+  for (const wchar_t* text : back) {
+    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
+    EXPECT_EQ(editText(), text);
+  }
+}
+
+TEST_F(EditHandle, ScriptChangesMoveTheSecondCursorOnceAndRefreshTheStatus) {
+  setEditText(L"abcdef", 4, 4);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_SWITCH_CURSOR, 0);  // second cursor at 4
+  SendMessageW(editor.editControl, EM_SETSEL, 6, 6);
+  ASSERT_TRUE(secondCursor.active);
+  SetWindowTextW(editor.statusLine, L"stale");
+
+  ASSERT_EQ(runOnEdit("e:insert('XY', 1)"), std::nullopt);  // before it
+  EXPECT_EQ(secondCursor.position, 6);
+  editor.statusReadCount = 0;
+  EXPECT_NE(windowText(editor.statusLine), L"stale");
+  ASSERT_EQ(runOnEdit("e:replace('', 1, 4)"), std::nullopt);  // XYa removed before it
+  EXPECT_EQ(secondCursor.position, 3);
+  ASSERT_EQ(runOnEdit("e:append('tail')"), std::nullopt);  // after it
+  EXPECT_EQ(secondCursor.position, 3);
+  EXPECT_EQ(editText(), L"bcdeftail");
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_JOIN_CURSORS, 0);
+}
+
+TEST_F(EditHandle, SelectionWritesRefreshTheStatusLine) {
+  setEditText(L"one\r\ntwo");
+  SetWindowTextW(editor.statusLine, L"stale");
+  ASSERT_EQ(runOnEdit("e.currentLine = 2"), std::nullopt);
+  editor.statusReadCount = 0;  // the status line hands its text out once per key
+  EXPECT_EQ(windowText(editor.statusLine).rfind(L"Li 2,", 0), 0u);
+}
+
+TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
+  setEditText(L"", 0, 0);
+  ASSERT_EQ(runLua("executeInBackground(function()\n"
+                      "  for i = 1, 40 do window.edit:append('x') end\n"
+                      "  backgroundDone = true\n"
+                      "end)"),
+            std::nullopt);
+  // Typing pumps the messages through which the background run reaches the
+  // UI thread; the lock is left alone meanwhile.
+  const auto appended = [] {
+    const std::wstring text = editText();
+    return std::count(text.begin(), text.end(), L'x');
+  };
+  int typed = 0;
+  for (; appended() < 40 && typed < 2000; ++typed) typeText(L"a");
+  ASSERT_EQ(luaValue("backgroundDone"), "true");
+  EXPECT_GT(typed, 0);
+  const std::wstring text = editText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), L'x'), 40);
+  EXPECT_EQ(std::count(text.begin(), text.end(), L'a'), typed);
+  EXPECT_EQ(static_cast<int>(text.size()), 40 + typed);
+  // Every edit happened at the end, so every state the history brings back is
+  // a beginning of the final text.
+  for (int step = 0; step < UNDO_SLOTS + 2; ++step) {
+    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
+    const std::wstring earlier = editText();
+    EXPECT_EQ(text.compare(0, earlier.size(), earlier), 0) << "undo step " << step;
+  }
+  runLua("backgroundDone = nil");
+}
+
+TEST_F(EditHandle, ABackgroundChangeIsAnUndoStepToo) {
+  setEditText(L"abc", 0, 0);
+  ASSERT_EQ(runLua("done = nil\nexecuteInBackground(function() window.edit:insert('Q', 2) done = true end)"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([] { return luaValue("done") == "true"; }));
+  EXPECT_EQ(editText(), L"aQbc");
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
+  EXPECT_EQ(editText(), L"abc");
+  runLua("done = nil");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "lualib.h"
+#include "script_objects/lua_snippets.h"
+#include "script_objects/regex_functions.h"
+
+namespace {
+
+class RegexFunctions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L = luaL_newstate();
+    luaL_openlibs(L);
+    registerRegexFunctions(L);
+  }
+  void TearDown() override { lua_close(L); }
+  std::string run(const std::string& code) { return snippets::run(L, code); }
+  lua_State* L = nullptr;
+};
+
+void expectAll(lua_State* L, std::initializer_list<snippets::Case> cases) {
+  snippets::expectShown([L](const std::string& code) { return snippets::run(L, code); }, cases);
+}
+
+TEST_F(RegexFunctions, FindReturnsTheMatchAndItsGroups) {
+  expectAll(L, {
+      {R"(return string.preg_find("abc123", "/(\\d+)/"))", R"("123", "123")"},
+      {R"(return string.preg_find("abc123", "\\d+"))", R"("123")"},
+      {R"(return string.preg_find("ABC", "/b/i"))", R"("B")"},
+      {R"(return string.preg_find("abcabc", "b", 3))", R"("b")"},
+      {R"(return string.preg_find("abcabc", "/.b/", 3))", R"("ab")"},  // the one at byte 4
+      {R"(return string.preg_find("abc", "b", -1))", ""},
+      {R"(return string.preg_find("abc", "c", -1))", R"("c")"},
+      {R"(return string.preg_find("abc", "/x*/", 1, true))", "1"},
+      {R"(return string.preg_find("abc", "/x*/", 3, true))", "3"},
+      {R"(return string.preg_find("abc", "/x*/"))", R"("")"},
+      {R"(return string.preg_find("a-b", "/(x)?(-)/", 1, true))", R"("-", 0, "-")"},
+      {R"(return string.preg_find("a-b", "/(x)?(-)/"))", R"("-", "", "-")"},
+      {R"(return string.preg_find("a-b", "/(x)?(-)/", 1, "yes"))", R"("-", "", "-")"},
+      {R"~(return string.preg_find("(abc)", "(a(b)c)"))~", R"("abc", "b")"},
+      {R"(return string.preg_find("cab", "[ab]+"))", R"("ab")"},
+      {R"(return ("cab"):preg_find("{A}i"))", R"("a")"},
+      {R"(return string.preg_find("abc", "b", 10))", ""},
+      {R"(return string.preg_find("abc", "b", -10))", ""},
+      {R"(return string.preg_find("abc", "b", 0))", R"("b")"},
+      {R"(return string.preg_find(12345, 3))", R"("3")"},
+      {R"(local x = string.preg_find("abc", "z") return x)", "nil"},
+  });
+}
+
+TEST_F(RegexFunctions, OptionLettersReachTheCompiler) {
+  // Matching takes only CR LF for a line break, whatever the pattern says.
+  expectAll(L, {
+      {R"(return string.preg_find("a\r\nb", "/^b/"))", ""},
+      {R"(return string.preg_find("a\r\nb", "/^b/m"))", R"("b")"},
+      {R"(return string.preg_find("a\nb", "/^b/m"))", ""},
+      {R"(return string.preg_find("a\r\nb", "/a..b/"))", ""},
+      {R"(return string.preg_find("a\r\nb", "/a..b/s"))", "\"a\r\nb\""},
+      {R"(return string.preg_find("xab", "/ab/a"))", ""},
+      {R"(return string.preg_find("xab", "/ab/a", 2))", R"("ab")"},
+      {R"(return string.preg_find("ab\r\n", "/b$/"))", R"("b")"},
+      {R"(return string.preg_find("ab\r\n", "/b$/d"))", ""},
+      {R"(return string.preg_find("aaa", "/a+/u"))", R"("a")"},
+      {R"(return string.preg_find("xAB", "#ab#iimm"))", R"("AB")"},
+  });
+}
+
+TEST_F(RegexFunctions, ReplaceWithATemplate) {
+  expectAll(L, {
+      {R"(return string.preg_replace("hello world", "/o/", 0))", R"("hell0 w0rld", 2)"},
+      {R"(return string.preg_replace("a-b", "/(\\w)-(\\w)/", "$2-$1"))", R"("b-a", 1)"},
+      {R"(return string.preg_replace("aa", "/a/", "b"))", R"("bb", 2)"},
+      {R"(return string.preg_replace("x", "/y/", "z"))", R"("x", 0)"},
+      {R"(return string.preg_replace("axb", "/x/", "\\$0"))", R"("a$0b", 1)"},
+      {R"(return string.preg_replace("abc", "/x*/", "-"))", R"("-a-b-c-", 4)"},
+      // Every byte counts in the subject, a NUL included.
+      {R"(local r, n = ("a\0b"):preg_replace("/b/", "c") return #r, r:byte(2), r:sub(3), n)",
+       R"(3, 0, "c", 1)"},
+  });
+}
+
+TEST_F(RegexFunctions, ReplaceWithAFunction) {
+  expectAll(L, {
+      {R"(return string.preg_replace("ab cd", "/\\w+/", function(m) return m:upper() end))",
+       R"("AB CD", 2)"},
+      {R"(return string.preg_replace("ab cd", "/\\w+/", function() return nil end))",
+       R"("ab cd", 0)"},
+      {R"(return string.preg_replace("a1b22", "/\\d+/", function(m) return #m end))",
+       R"("a1b2", 2)"},
+      // Every pair is an argument; an empty one is its 1-based position.
+      {R"(local seen = {}
+          local r, n = string.preg_replace("k=v;k2=", "/(\\w+)=(\\w*)/", function(all, k, v)
+            seen[#seen + 1] = all .. "|" .. k .. "|" .. v
+          end)
+          return r, n, table.concat(seen, " "))",
+       R"("k=v;k2=", 0, "k=v|k|v k2=|k2|8 2=|2|8")"},
+      // Keeping a match offers the overlapping ones that follow it.
+      {R"(local seen = {}
+          string.preg_replace("aaa", "/aa/", function(m) seen[#seen + 1] = m end)
+          return #seen)",
+       "2"},
+  });
+}
+
+TEST_F(RegexFunctions, ErrorsNameTheArgument) {
+  expectAll(L, {
+      {R"(return string.preg_find("abc", "/abc"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (missing end delimiter)"},
+      {R"(return string.preg_find("abc", "/a/q"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (invalid pattern options)"},
+      {R"(return string.preg_find("abc", "/a/I"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (invalid pattern options)"},
+      {R"(return string.preg_find("abc", "(a"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (missing end delimiter)"},
+      {R"(return string.preg_find("abc", "a("))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
+      {R"(return string.preg_replace("abc", "/a/", {}))",
+       "error: snippet:1: bad argument #3 to 'preg_replace' (string or function expected, got table)"},
+      {R"(return string.preg_replace("abc", "/a/"))",
+       "error: snippet:1: bad argument #3 to 'preg_replace' (string or function expected, got no value)"},
+      {R"(return string.preg_find(nil, "a"))",
+       "error: snippet:1: bad argument #1 to 'preg_find' (string expected, got nil)"},
+      {R"(return string.preg_replace("abc", "/b/", function() return {} end))",
+       "error: snippet:1: bad argument #-1 to 'preg_replace' (string expected, got table)"},
+  });
+}
+
+TEST_F(RegexFunctions, AnErrorInTheFunctionReachesTheScriptAndLeavesTheStateUsable) {
+  EXPECT_EQ(run(R"(local ok, message = pcall(string.preg_replace, "abc", "/b/", function()
+                     error("stop here", 0)
+                   end)
+                   return ok, message)"),
+            R"(false, "stop here")");
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_EQ(run(R"(return ("abc"):preg_replace("/b/", "x"))"), R"("axc", 1)");
+}
+
+TEST_F(RegexFunctions, TheScriptsStringIsNeverChanged) {
+  EXPECT_EQ(run(R"(local p = "/a/i" string.preg_find("A", p) return p)"), R"("/a/i")");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegexFunctionsInTheHost, AreStringMethodsOfTheEditorsScripts) {
+  EXPECT_EQ(snippets::inHost(R"(return ("abc123"):preg_find("\\d+"), ("a-b"):preg_replace("/-/", "+"))"),
+            R"("123", "a+b", 1)");
+}
+
+}  // namespace

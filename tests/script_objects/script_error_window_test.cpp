@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects_fixture.h"
+#include "resources/resource_ids.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using ScriptErrorWindow = ObjectsTest;
+
+TEST_F(ScriptErrorWindow, TheMissingStartupScriptOpenedOneAtStart) {
+  EXPECT_EQ(startupScriptWindowTitles(), std::vector<std::wstring>{L"Script error"});
+}
+
+TEST_F(ScriptErrorWindow, AHandlerErrorShowsMessageAndTracebackLineByLine) {
+  // A failing onClose handler is reported, and its window closes anyway.
+  ASSERT_EQ(runLua("local function inner() error('deep trouble') end\n"
+                      "h = output('label', 'text', 'failing')\n"
+                      "h.onClose = function() inner() end\n"
+                      "h:close()"),
+            std::nullopt);
+  pumpMessages();
+  ASSERT_EQ(scriptWindows().size(), 1u);
+  HWND window = scriptWindows()[0];
+  EXPECT_EQ(windowText(window), L"Script error");
+  EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"The following script error has occured: ");
+  const std::wstring text = windowText(fieldOf(window));
+  EXPECT_EQ(text.rfind(L"snippet:1: deep trouble\r\nstack traceback:\r\n", 0), 0u) << text;
+  for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 1))
+    EXPECT_EQ(text[at - 1], L'\r') << "every line break is CR LF";
+  EXPECT_GT(SendMessageW(fieldOf(window), EM_GETLINECOUNT, 0, 0), 3);
+}
+
+TEST_F(ScriptErrorWindow, EachErrorOpensAWindowOfItsOwnFromAnyThread) {
+  ASSERT_EQ(runLua("executeInBackground(function() error('first') end)\n"
+                      "executeInBackground(function() error('second') end)"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([] { return scriptWindows().size() == 2; }));
+  for (HWND window : scriptWindows()) {
+    EXPECT_EQ(windowText(window), L"Script error");
+    EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+  }
+  // The two runs take the lock in either order.
+  const std::wstring both = windowText(fieldOf(scriptWindows()[0])) + windowText(fieldOf(scriptWindows()[1]));
+  EXPECT_NE(both.find(L"snippet:1: first"), std::wstring::npos);
+  EXPECT_NE(both.find(L"snippet:2: second"), std::wstring::npos);
+}
+
+}  // namespace

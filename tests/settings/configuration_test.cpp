@@ -1,0 +1,242 @@
+#include "settings/configuration.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "settings_fixture.h"
+
+namespace {
+
+using ConfigurationTest = SettingsTest;
+
+int wrapBit() { return editor.option(OPTION_AUTO_LINE_WRAP); }
+int reloadBit() { return editor.option(OPTION_AUTO_RELOAD); }
+int statusBarBit() { return editor.option(OPTION_SHOW_STATUS_BAR); }
+int tabSpaces() { return editor.defaultTabSpaces; }
+int encoding() { return editor.defaultEncoding; }
+
+TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
+  struct Case {
+    const char* text;
+    int (*read)();
+    int expected;
+  };
+  const Case cases[] = {
+      {"defaultTabSpaces=3\r\n", tabSpaces, 3},
+      {"DefaultTabSpaces=3\r\n", tabSpaces, 3},
+      {"DEFAULTTABSPACES=3\n", tabSpaces, 3},
+      {"defaultTabSpaces=5\r\r\n", tabSpaces, 5},
+      {"defaultTabSpaces=20\r\n", tabSpaces, 8},
+      {"defaultTabSpaces=-1\r\n", tabSpaces, 0},
+      {"defaultTabSpaces=  +6", tabSpaces, 6},
+      {" defaultTabSpaces=3\r\n", tabSpaces, 0},
+      {"\tdefaultTabSpaces=3\r\n", tabSpaces, 0},
+      {";defaultTabSpaces=3\r\n", tabSpaces, 0},
+      {"#defaultTabSpaces=3\r\n", tabSpaces, 0},
+      {"defaultTabSpaces 3\r\n", tabSpaces, 0},
+      {"defaultTabSpaces =3\r\n", tabSpaces, 0},
+      {"noSuchKey=3\r\n\r\ndefaultTabSpaces=2\r\n", tabSpaces, 2},
+      {"defaultEncoding=65001\r\n", encoding, 65001},
+      {"defaultEncoding=-3\r\n", encoding, -3},
+      {"defaultEncoding=5\r\ndefaultEncoding=abc\r\n", encoding, 0},
+      {"defaultEncoding=28605=x\r\n", encoding, 28605},
+      {"fontSize=14\r\n", [] { return editor.fontSize; }, 14},
+      {"defaultLineEnding=2\r\n", [] { return editor.currentLineEnding; }, 2},
+      {"defaultEncoding=65001\r\n", [] { return editor.currentEncoding; }, 65001},
+      {"defaultTabSpaces=20\r\n", [] { return editor.tabSpaces; }, 8},
+      {"autoLineWrap=true\r\n", wrapBit, 1},
+      {"autoLineWrap=TRUE\r\n", wrapBit, 1},
+      {"AUTOLINEWRAP=True\r\n", wrapBit, 1},
+      {"autoLineWrap=1\r\n", wrapBit, 1},
+      {"autoLineWrap=2\r\n", wrapBit, 1},
+      {"autoLineWrap=yes\r\n", wrapBit, 0},
+      {"autoLineWrap=true \r\n", wrapBit, 0},
+      {"autoReload=false\r\n", reloadBit, 0},
+      {"autoReload=0\r\n", reloadBit, 0},
+      {"autoReload=\r\n", reloadBit, 0},
+      {"autoReload=yes\r\n", reloadBit, 0},
+      {"showStatusBar=0\n", statusBarBit, 0},
+      {"smartHome=0\r\nfollowIndentation=0\r\n", [] { return editor.options; }, 0x12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    resetSettings();
+    readConfigurationText(c.text);
+    EXPECT_EQ(c.read(), c.expected);
+  }
+}
+
+TEST_F(ConfigurationTest, ReadsTheFontFace) {
+  struct Case {
+    std::string text;
+    std::wstring face;
+  };
+  const Case cases[] = {
+      {"fontFace=Lucida Console\r\n", L"Lucida Console"},
+      {"FONTFACE=Caf\xe9 \x80\r\n", L"Caf\u00e9 \u20ac"},  // the ANSI code page, 1252 here
+      {"fontFace=\r\n", L""},
+      {"fontFace=Lucida\r\r\n", L"Lucida"},
+      {"fontFace=Lucida\n", L"Lucida"},
+      {"fontFace=" + std::string(40, 'x') + "\r\n", std::wstring(31, L'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    resetSettings();
+    readConfigurationText(c.text);
+    EXPECT_EQ(std::wstring(editor.fontFace), c.face);
+  }
+}
+
+TEST_F(ConfigurationTest, ReadsRecentFiles) {
+  struct Case {
+    std::string text;
+    int slot;  // -1: every slot stays empty
+    std::wstring path;
+    int lastUsed;
+  };
+  const std::string longest(RECENT_PATH_UNITS - 1, 'a');
+  const Case cases[] = {
+      {"file3=C:\\docs\\a.txt@100\r\n", 2, L"C:\\docs\\a.txt", 100},
+      {"file3=C:\\docs\\a.txt\r\n", -1, L"", 0},
+      {"file8=C:\\docs\\a.txt@100\r\n", -1, L"", 0},
+      {"file0=C:\\docs\\a.txt@100\r\n", -1, L"", 0},
+      {"FILE1=C:\\x.txt@7\n", 0, L"C:\\x.txt", 7},
+      {"File7=C:\\x.txt@-5\r\n", 6, L"C:\\x.txt", -5},
+      {"file2=C:\\me@home\\a.txt@100\r\n", 1, L"C:\\me", 0},
+      {"file4=C:\\caf\xe9.txt@9\r\n", 3, L"C:\\caf\u00e9.txt", 9},
+      {"file5=C:\\a-much-longer-name.txt@1\r\nfile5=C:\\b.txt@2\r\n", 4, L"C:\\b.txt", 2},
+      {"file1=" + longest + "@3\r\n", 0, std::wstring(longest.begin(), longest.end()), 3},
+      // One unit more would not fit the slot: refused rather than cut to another name.
+      {"file1=" + longest + "b@3\r\n", -1, L"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    resetSettings();
+    readConfigurationText(c.text);
+    for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
+      SCOPED_TRACE(slot);
+      if (slot == c.slot) {
+        EXPECT_EQ(std::wstring(recentFiles[slot].path), c.path);
+        EXPECT_EQ(recentFiles[slot].lastUsed, c.lastUsed);
+      } else {
+        EXPECT_EQ(recentFiles[slot].path[0], L'\0');
+      }
+    }
+  }
+}
+
+TEST_F(ConfigurationTest, ALongLineIsReadInPiecesOf510Bytes) {
+  // The first piece is exactly 510 bytes and ends in the face; the rest of the
+  // physical line is a line of its own.
+  const std::string line = "fontFace=" + std::string(501, 'x') + "fontSize=20\r\n";
+  readConfigurationText(line + "defaultTabSpaces=2\r\n");
+  EXPECT_EQ(std::wstring(editor.fontFace), std::wstring(31, L'x'));
+  EXPECT_EQ(editor.fontSize, 20);
+  EXPECT_EQ(editor.defaultTabSpaces, 2);
+
+  resetSettings();
+  readConfigurationText("file2=C:\\" + std::string(600, 'y') + "@5\r\n");
+  EXPECT_EQ(recentFiles[1].path[0], L'\0');
+}
+
+constexpr char DEFAULT_FILE[] =
+    "defaultEncoding=0\r\ndefaultLineEnding=0\r\ndefaultTabSpaces=0\r\n"
+    "autoLineWrap=0\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=1\r\n"
+    "fontFace=Courier new\r\nfontSize=12\r\n";
+
+TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
+  const std::string path = temporaryPath("welo-no-such.ini");
+  std::remove(path.c_str());
+  editor.fontSize = 30;  // a missing file changes nothing at all
+  readConfiguration(path.c_str());
+  EXPECT_EQ(editor.fontSize, 30);
+
+  resetSettings();
+  readConfiguration(path.c_str());
+  EXPECT_EQ(editor.options, 0x1E);
+  EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
+  writeConfiguration(path.c_str());
+  EXPECT_EQ(fileBytes(path), DEFAULT_FILE);
+  std::remove(path.c_str());
+}
+
+TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
+  editor.defaultEncoding = 65001;
+  editor.defaultLineEnding = 1;
+  editor.defaultTabSpaces = 4;
+  editor.options = OPTION_AUTO_LINE_WRAP | OPTION_SMART_HOME;
+  wcscpy(editor.fontFace, L"Lucida Console");
+  editor.fontSize = 10;
+  setRecentPath(recentFiles[0], L"C:\\notes\\caf\u00e9.txt");
+  recentFiles[0].lastUsed = 1700000000;
+  setRecentPath(recentFiles[4], L"D:\\a b\\c.log");
+  recentFiles[4].lastUsed = -2;
+
+  const std::string expected =
+      "defaultEncoding=65001\r\ndefaultLineEnding=1\r\ndefaultTabSpaces=4\r\n"
+      "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
+      "fontFace=Lucida Console\r\nfontSize=10\r\n"
+      "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\n";
+  const std::string path = temporaryPath("welo-round-trip.ini");
+  writeConfiguration(path.c_str());
+  EXPECT_EQ(fileBytes(path), expected);
+
+  const EditorState written = editor;
+  RecentFileEntry writtenRecent[RECENT_FILE_SLOTS];
+  std::copy(std::begin(recentFiles), std::end(recentFiles), writtenRecent);
+  resetSettings();
+  readConfiguration(path.c_str());
+  std::remove(path.c_str());
+  EXPECT_EQ(editor.defaultEncoding, written.defaultEncoding);
+  EXPECT_EQ(editor.currentEncoding, 65001);
+  EXPECT_EQ(editor.defaultLineEnding, written.defaultLineEnding);
+  EXPECT_EQ(editor.defaultTabSpaces, written.defaultTabSpaces);
+  EXPECT_EQ(editor.tabSpaces, 4);
+  EXPECT_EQ(editor.options, written.options);
+  EXPECT_EQ(std::wstring(editor.fontFace), written.fontFace);
+  EXPECT_EQ(editor.fontSize, written.fontSize);
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
+    EXPECT_EQ(std::wstring(recentFiles[slot].path), writtenRecent[slot].path) << slot;
+    EXPECT_EQ(recentFiles[slot].lastUsed, writtenRecent[slot].lastUsed) << slot;
+  }
+}
+
+TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
+  // Each of these would come back from the file as another name.
+  const wchar_t* unwritable[] = {
+      L"C:\\\u0434\u043e\u043a\\a.txt",  // beyond the ANSI code page
+      L"C:\\r\u0101ksts.txt",            // would become a plain "a"
+      L"C:\\me@home\\a.txt",             // the reader cuts at "@"
+  };
+  for (const wchar_t* path : unwritable) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
+    resetSettings();
+    setRecentPath(recentFiles[0], path);
+    setRecentPath(recentFiles[1], L"C:\\kept.txt");
+    recentFiles[1].lastUsed = 5;
+    const std::string text = configurationText();
+    EXPECT_EQ(text.find("file1="), std::string::npos) << text;
+    EXPECT_NE(text.find("file2=C:\\kept.txt@5\r\n"), std::string::npos) << text;
+  }
+
+  resetSettings();
+  wcscpy(editor.fontFace, L"\u65b0\u5b8b\u4f53");
+  const std::string text = configurationText();
+  EXPECT_EQ(text.find("fontFace="), std::string::npos);
+  EXPECT_NE(text.find("showStatusBar=1\r\nfontSize=12\r\n"), std::string::npos) << text;
+  resetSettings();
+  readConfigurationText(text);
+  EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
+}
+
+TEST(ExactAnsiBytes, KeepsWhatConvertsBackExactly) {
+  EXPECT_EQ(exactAnsiBytes(L"").value_or("none"), "");
+  EXPECT_EQ(exactAnsiBytes(L"caf\u00e9 \u20ac").value_or("none"), "caf\xe9 \x80");
+  EXPECT_FALSE(exactAnsiBytes(L"\u0101").has_value());
+  EXPECT_FALSE(exactAnsiBytes(L"\u0434").has_value());
+}
+
+}  // namespace

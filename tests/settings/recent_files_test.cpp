@@ -1,0 +1,169 @@
+#include "settings/recent_files.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <ctime>
+#include <string>
+
+#include "app/main_window.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "resources/resource_ids.h"
+#include "settings_fixture.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using RecentFilesTest = SettingsTest;
+
+std::wstring slotPath(int slot) { return recentFiles[slot].path; }
+
+std::wstring fileName(int n) { return L"C:\\work\\file" + std::to_wstring(n) + L".txt"; }
+
+TEST_F(RecentFilesTest, AKnownPathKeepsItsSlotAndANewOneTakesTheOldest) {
+  for (int n = 1; n <= 8; ++n) ASSERT_TRUE(recordRecentFile(fileName(n).c_str(), 100 * n));
+  // The eighth replaced the first, in slot 1; the others stay where they were.
+  EXPECT_EQ(slotPath(0), fileName(8));
+  for (int slot = 1; slot < RECENT_FILE_SLOTS; ++slot) EXPECT_EQ(slotPath(slot), fileName(slot + 1));
+
+  recordRecentFile(fileName(2).c_str(), 900);  // refreshed, not moved
+  EXPECT_EQ(slotPath(1), fileName(2));
+  EXPECT_EQ(recentFiles[1].lastUsed, 900);
+
+  recordRecentFile(fileName(9).c_str(), 1000);  // file3, shown as 3., is now the oldest
+  EXPECT_EQ(slotPath(2), fileName(9));
+  EXPECT_EQ(slotPath(1), fileName(2));
+
+  // Letter case makes another file.
+  recordRecentFile(L"C:\\WORK\\FILE2.TXT", 1100);
+  EXPECT_EQ(slotPath(3), L"C:\\WORK\\FILE2.TXT");
+  EXPECT_EQ(slotPath(1), fileName(2));
+}
+
+TEST_F(RecentFilesTest, SlotChoiceTakesTheFirstFreeOrEqualSlotAndTheFirstOfEqualTimes) {
+  setRecentPath(recentFiles[0], L"C:\\a");
+  setRecentPath(recentFiles[2], L"C:\\c");
+  EXPECT_EQ(chooseRecentSlot(L"C:\\c"), 1);  // the free slot 2 comes first
+  EXPECT_EQ(chooseRecentSlot(L"C:\\a"), 0);
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
+    setRecentPath(recentFiles[slot], fileName(slot).c_str());
+    recentFiles[slot].lastUsed = slot == 3 || slot == 5 ? 10 : 50;
+  }
+  EXPECT_EQ(chooseRecentSlot(L"C:\\new"), 3);
+  EXPECT_EQ(chooseRecentSlot(fileName(6).c_str()), 6);
+}
+
+TEST_F(RecentFilesTest, PathsThatDoNotFitAreRefusedAndShorterOnesLeaveNothingBehind) {
+  const std::wstring longest(RECENT_PATH_UNITS - 1, L'a');
+  ASSERT_TRUE(recordRecentFile(longest.c_str(), 1));
+  EXPECT_EQ(slotPath(0), longest);
+  EXPECT_FALSE(recordRecentFile((longest + L"b").c_str(), 2));
+  EXPECT_EQ(slotPath(1), L"");
+
+  ASSERT_TRUE(setRecentPath(recentFiles[0], L"C:\\b.txt"));
+  EXPECT_EQ(slotPath(0), L"C:\\b.txt");
+  EXPECT_EQ(std::wstring(recentFiles[0].path, RECENT_PATH_UNITS),
+            L"C:\\b.txt" + std::wstring(RECENT_PATH_UNITS - 8, L'\0'));
+}
+
+HMENU recentMenu() { return GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 0), 8); }
+
+std::wstring menuText(int position) {
+  wchar_t text[RECENT_PATH_UNITS + 16] = {};
+  GetMenuStringW(recentMenu(), position, text, RECENT_PATH_UNITS + 16, MF_BYPOSITION);
+  return text;
+}
+
+TEST_F(RecentFilesTest, TheMenuListsTheSlotsInOrderWithEmptyOnesDisabled) {
+  ensureEditorStarted();
+  setRecentPath(recentFiles[0], L"C:\\one.txt");
+  setRecentPath(recentFiles[2], L"D:\\three\\3.txt");
+  updateRecentFiles(nullptr);
+  const wchar_t* expected[] = {L"&1. C:\\one.txt", L"&2. ", L"&3. D:\\three\\3.txt", L"&4. ",
+                               L"&5. ", L"&6. ", L"&7. "};
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(menuText(slot), expected[slot]);
+    EXPECT_EQ(GetMenuItemID(recentMenu(), slot), static_cast<UINT>(CMD_RECENT_FIRST + slot));
+    const bool disabled = GetMenuState(recentMenu(), slot, MF_BYPOSITION) & MF_DISABLED;
+    EXPECT_EQ(disabled, expected[slot][4] == L'\0');
+  }
+
+  const std::int32_t before = static_cast<std::int32_t>(std::time(nullptr));
+  updateRecentFiles(L"E:\\new.txt");
+  EXPECT_EQ(menuText(1), L"&2. E:\\new.txt");
+  EXPECT_FALSE(GetMenuState(recentMenu(), 1, MF_BYPOSITION) & MF_DISABLED);
+  EXPECT_GE(recentFiles[1].lastUsed, before);
+  EXPECT_LE(recentFiles[1].lastUsed, static_cast<std::int32_t>(std::time(nullptr)));
+  EXPECT_EQ(GetMenuItemCount(recentMenu()), RECENT_FILE_SLOTS);
+
+  updateRecentFiles(nullptr);  // the menu only, nothing recorded
+  EXPECT_EQ(slotPath(3), L"");
+}
+
+TEST_F(RecentFilesTest, ChoosingAFreeSlotDoesNothing) {
+  ensureEditorStarted();
+  resetDocument();
+  runCommand(CMD_RECENT_FIRST + 3);
+  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_EQ(slotPath(3), L"");
+}
+
+std::wstring temporaryFile(const wchar_t* name, const char* content) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + name;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, content, static_cast<DWORD>(strlen(content)), &written, nullptr);
+  CloseHandle(file);
+  return path;
+}
+
+TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
+  ensureEditorStarted();
+  resetDocument();
+  const std::wstring path = temporaryFile(L"welo-recent-test.txt", "from the recent list");
+  setRecentPath(recentFiles[2], path.c_str());
+  updateRecentFiles(nullptr);
+
+  setEditText(L"unsaved work");
+  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  {
+    DialogAnswerer answer(pressButton(IDCANCEL));
+    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+    ASSERT_TRUE(answer.finish());
+    EXPECT_EQ(answer.title(), L"Question");
+  }
+  EXPECT_EQ(editText(), L"unsaved work");
+
+  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+  EXPECT_EQ(editText(), L"from the recent list");
+  EXPECT_EQ(editor.currentPath.value_or(L""), path);
+  DeleteFileW(path.c_str());
+  resetDocument();
+}
+
+TEST_F(RecentFilesTest, OpeningAndSavingPutTheFileFirstInTheMenu) {
+  ensureEditorStarted();
+  resetDocument();
+  const std::wstring opened = temporaryFile(L"welo-recent-opened.txt", "opened");
+  ASSERT_TRUE(openDocument(opened.c_str(), 0));
+  EXPECT_EQ(slotPath(0), opened);
+  EXPECT_EQ(recentMenuText(0), L"&1. " + opened);
+
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring saved = std::wstring(folder) + L"welo-recent-saved.txt";
+  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::written);
+  EXPECT_EQ(slotPath(0), opened);
+  EXPECT_EQ(slotPath(1), saved);
+  DeleteFileW(opened.c_str());
+  DeleteFileW(saved.c_str());
+  resetDocument();
+}
+
+}  // namespace

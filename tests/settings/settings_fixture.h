@@ -1,0 +1,23 @@
+// Puts the settings and the recent files back to their built-in defaults for
+// each test, and restores what the running editor had afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/editor_state.h"
+#include "settings/recent_files.h"
+
+void resetSettings();
+std::string temporaryPath(const char* name);
+std::string fileBytes(const std::string& path);
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  EditorState savedEditor_;
+  RecentFileEntry savedRecent_[RECENT_FILE_SLOTS];
+};

@@ -1,0 +1,69 @@
+// The editor started in this process reads "welo.ini" beside the program and
+// writes it back when it shuts down.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/editor_state.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "settings_fixture.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+constexpr char STARTUP_FILE[] =
+    "autoLineWrap=1\r\nshowStatusBar=0\r\ndefaultTabSpaces=3\r\nfile2=C:\\from-config.txt@42\r\n";
+constexpr char SHUTDOWN_FILE[] =
+    "defaultEncoding=0\r\ndefaultLineEnding=0\r\ndefaultTabSpaces=3\r\n"
+    "autoLineWrap=1\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=0\r\n"
+    "fontFace=Courier new\r\nfontSize=12\r\nfile2=C:\\from-config.txt@42\r\n";
+
+std::string besideProgram() {
+  char module[512] = {};
+  GetModuleFileNameA(nullptr, module, sizeof module - 1);
+  std::string path(module);
+  return path.erase(path.find_last_of('\\') + 1) + "welo.ini";
+}
+
+class ConfigurationAroundTheEditor : public testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string path = besideProgram();
+    ASSERT_TRUE(fileBytes(path).empty()) << "a welo.ini is already beside the tests: " << path;
+    std::ofstream(path, std::ios::binary) << STARTUP_FILE;
+    ensureEditorStarted();
+    // Gone at once, so no other test program ever starts with it.
+    std::remove(path.c_str());
+  }
+  void TearDown() override {
+    shutdownEditor();
+    const std::string path = besideProgram();
+    EXPECT_EQ(fileBytes(path), SHUTDOWN_FILE);
+    std::remove(path.c_str());
+  }
+};
+
+const testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new ConfigurationAroundTheEditor);
+
+TEST(StartupSettings, TheFileIsAppliedBeforeTheWindowIsShown) {
+  EXPECT_TRUE(editor.option(OPTION_AUTO_LINE_WRAP));
+  EXPECT_FALSE(GetWindowLongW(editor.editControl, GWL_STYLE) & ES_AUTOHSCROLL);
+  EXPECT_TRUE(GetMenuState(formatMenu(), 3, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(formatMenu(), 7, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_FALSE(IsWindowVisible(editor.statusLine));
+  EXPECT_EQ(editor.tabSpaces, 3);
+
+  HMENU recent = GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 0), 8);
+  wchar_t text[64] = {};
+  GetMenuStringW(recent, 1, text, 64, MF_BYPOSITION);
+  EXPECT_STREQ(text, L"&2. C:\\from-config.txt");
+  EXPECT_FALSE(GetMenuState(recent, 1, MF_BYPOSITION) & MF_DISABLED);
+  EXPECT_TRUE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_DISABLED);
+}
+
+}  // namespace
