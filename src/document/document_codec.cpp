@@ -66,7 +66,7 @@ DecodedDocument failure(DecodeStatus status) {
 struct Decoder {
   LineBreakWriter writer;
   std::wstring text;
-  size_t maxUnits;
+  size_t maxUnits = 0;
   bool full() const { return writer.sawNul || text.size() > maxUnits; }
   void add(const wchar_t* units, size_t count) { appendConverted(writer, units, count, text); }
   // Room for that many units and the breaks they may gain, within the limit.
@@ -100,6 +100,7 @@ bool decodeCodePage(Decoder& decoder, const unsigned char* bytes, size_t size, u
   if (!convertsInPieces(codePage)) {
     std::optional<std::wstring> whole = toWide(chars, static_cast<int>(size), codePage);
     if (!whole) return false;
+    decoder.reserveFor(whole->size());
     decoder.add(whole->data(), whole->size());
     return true;
   }

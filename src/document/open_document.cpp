@@ -20,6 +20,12 @@ namespace {
 
 bool isModified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
 
+// True when there is nothing to lose, or the user agrees to lose it.
+bool mayDiscardChanges(const wchar_t* question) {
+  return !isModified() ||
+         MessageBoxW(editor.mainWindow, question, L"Question", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 void showError(const wchar_t* text) {
   MessageBoxW(editor.mainWindow, text, L"Error", MB_ICONERROR);
 }
@@ -126,11 +132,8 @@ void openAfterSaveQuestion(const wchar_t* path, int mode) {
 
 void reloadDocument(int mode) {
   if (!editor.currentPath) return;
-  if (isModified() &&
-      MessageBoxW(editor.mainWindow,
-                  L"Are you sure to reload current file ?\r\nYou are going to lose all modifications "
-                  L"made after its last save.",
-                  L"Question", MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (!mayDiscardChanges(L"Are you sure to reload current file ?\r\nYou are going to lose all "
+                         L"modifications made after its last save."))
     return;
   openDocument(editor.currentPath->c_str(), mode);
 }
@@ -140,11 +143,8 @@ void checkExternalChange() {
   const auto written = static_cast<std::uint32_t>(fileWriteTime(editor.currentPath->c_str()));
   if (written <= editor.lastLoadTime) return;
   AutoReloadPause pause;
-  if (isModified() &&
-      MessageBoxW(editor.mainWindow,
-                  L"The currently opened file has been modified by another process. Would you like "
-                  L"to reload it ?\r\nYou may loose unsaved work.",
-                  L"Question", MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (!mayDiscardChanges(L"The currently opened file has been modified by another process. Would you "
+                         L"like to reload it ?\r\nYou may loose unsaved work."))
     return;
   openDocument(editor.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
 }
