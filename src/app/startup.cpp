@@ -62,8 +62,11 @@ void openCommandLineFile(const char* commandLine) {
   if (name.empty()) return;
   std::optional<std::wstring> path = toWide(name.c_str(), static_cast<int>(name.size()), CP_ACP);
   if (!path) return;
-  openDocument(path->c_str(), OPEN_ASK_INSTANCES | OPEN_QUIET);
-  setDocumentPath(path->c_str());
+  // A new file takes its name now and is created by the first save; a file
+  // that exists but could not be opened must not, or that save would
+  // overwrite it with the empty document.
+  const bool opened = openDocument(path->c_str(), OPEN_ASK_INSTANCES | OPEN_QUIET);
+  if (opened || GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path->c_str());
 }
 
 }  // namespace

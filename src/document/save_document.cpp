@@ -12,15 +12,9 @@
 #include "document/file_dialog.h"
 #include "script/editor_events.h"
 #include "settings/recent_files.h"
+#include "editing/edit_control.h"
 
 namespace {
-
-std::wstring editorText() {
-  HWND edit = editor.editControl;
-  std::wstring text(GetWindowTextLengthW(edit) + 1, L'\0');
-  text.resize(GetWindowTextW(edit, text.data(), static_cast<int>(text.size())));
-  return text;
-}
 
 // Scripts' onBeforeSave: it may replace the text or refuse the save (false).
 bool filterOutgoingText(const std::wstring& path, std::wstring& text) {
@@ -41,7 +35,7 @@ bool writeDocument(const std::wstring& path, const std::wstring& text) {
 
 SaveResult saveDocument(const wchar_t* path) {
   const std::wstring file(path);
-  std::wstring text = editorText();
+  std::wstring text = controlText(editor.editControl);
   if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
   if (!writeDocument(file, text)) {
     MessageBoxW(editor.mainWindow, L"Unable to save the file", L"Error", MB_ICONERROR);

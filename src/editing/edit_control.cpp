@@ -9,6 +9,12 @@
 #include "script/editor_events.h"
 #include "script/window_object.h"
 
+std::wstring controlText(HWND control) {
+  std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');
+  text.resize(GetWindowTextW(control, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
 void applyTabStops(HWND edit) {
   int stop = editor.tabSpaces == 0 ? 16 : 4 * editor.tabSpaces;
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
@@ -84,8 +90,7 @@ void recreateEditControl() {
   HWND old = editor.editControl;
   DWORD start = 0, end = 0;
   SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  std::wstring text(GetWindowTextLengthW(old) + 1, L'\0');
-  text.resize(GetWindowTextW(old, text.data(), static_cast<int>(text.size())));
+  const std::wstring text = controlText(old);
   BOOL modified = static_cast<BOOL>(SendMessageW(old, EM_GETMODIFY, 0, 0));
   ShowWindow(old, SW_HIDE);
   DestroyWindow(old);

@@ -2,12 +2,16 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 constexpr int EDIT_TEXT_LIMIT = 0x4000000;
 
 // Creates the control for a client area of width x height; negative values
 // take the main window's client rectangle.
 HWND createEditControl(int width, int height);
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A copy of a control's whole text.
+std::wstring controlText(HWND control);
 // Applies the tab stop that matches tabSpaces.
 void applyTabStops(HWND edit);
 // The wrap toggle: flips the option and swaps in a new control, keeping text,

@@ -8,17 +8,11 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/second_cursor.h"
+#include "editing/edit_control.h"
 
 UndoHistory undoHistory;
 
 namespace {
-
-std::wstring documentText() {
-  HWND edit = editor.editControl;
-  std::wstring text(GetWindowTextLengthW(edit) + 1, L'\0');
-  text.resize(GetWindowTextW(edit, text.data(), static_cast<int>(text.size())));
-  return text;
-}
 
 void clearSlot(UndoSnapshot& slot) { slot = UndoSnapshot{}; }
 
@@ -71,7 +65,7 @@ void captureSnapshot(int slot) {
   UndoSnapshot& snapshot = undoHistory.slots[slot];
   snapshot.filled = true;
   snapshot.whole = true;
-  snapshot.text = documentText();
+  snapshot.text = controlText(editor.editControl);
   snapshot.sharedPrefix = snapshot.sharedSuffix = 0;
   DWORD start = 0, end = 0;
   SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),

@@ -71,6 +71,20 @@ TEST_F(Instances, MissingFileOnTheCommandLineGivesAnEmptyDocumentUnderItsName) {
   close(editor, window);
 }
 
+TEST_F(Instances, ARefusedCommandLineFileIsNotTakenAsTheDocumentsName) {
+  const std::wstring binary = root.file(L"binary.dat");
+  writeBytes(binary, std::string("ab\0cd", 5));
+  ChildProcess editor;
+  ASSERT_TRUE(start(editor, binary));
+  HWND box = dialogOf(editor.info.dwProcessId, 20000);
+  ASSERT_NE(box, nullptr) << "the refusal is explained";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  HWND window = waitForTitle(L"Untitled - Welo", editor.info.dwProcessId, 20000);
+  ASSERT_NE(window, nullptr) << "a save must not overwrite the file it could not show";
+  close(editor, window);
+  EXPECT_EQ(readBytes(binary), std::string("ab\0cd", 5));
+}
+
 TEST_F(Instances, OpenInANewInstanceStartsAnotherProcessOnTheFile) {
   ChildProcess editor;
   ASSERT_TRUE(start(editor, L""));
