@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <exception>
 #include <cstdlib>
 
 #include "app/editor_state.h"
@@ -116,4 +117,7 @@ void installFatalErrorHandlers() {
   std::signal(SIGFPE, onSignal);
   std::signal(SIGILL, onSignal);
   SetUnhandledExceptionFilter(onUnhandledException);
+  // An exception nobody catches (out of memory in a window procedure, say)
+  // would otherwise end the process without the backup.
+  std::set_terminate([] { handleFatalError(0); });
 }

@@ -98,6 +98,15 @@ TEST(FatalErrorChild, DISABLED_FaultOnAnotherThread) {
   worker.join();
 }
 
+TEST(FatalErrorChild, DISABLED_UncaughtException) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  std::thread worker([] { throw std::bad_alloc(); });
+  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  waitPumping(never, 20000);
+  worker.join();
+}
+
 enum Place { CURRENT_FOLDER, PROGRAM_FOLDER, TEMPORARY_FOLDER, NOWHERE };
 
 struct BackupCase {
@@ -130,6 +139,7 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
        std::string("x\0", 2)},
       {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
        std::string("a\0\r\0\n\0b\0", 8)},
+      {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
   };
   // The children run side by side: each spends seconds on its tune.
   std::vector<RunningChild> children(std::size(cases));
