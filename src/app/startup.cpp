@@ -16,6 +16,7 @@
 #include "settings/recent_files.h"
 #include "script/script_host.h"
 #include "script_objects/custom_command_table.h"
+#include "app/program_folder.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ void createStatusLine(int width, int height) {
 }
 
 std::string configurationPath() {
-  char module[512] = {};
-  GetModuleFileNameA(nullptr, module, sizeof module - 1);
-  std::string path(module);
-  path.erase(path.find_last_of('\\') + 1);
-  return path + "welo.ini";
+  return pathBesideProgram("welo.ini");
 }
 
 void checkFormatOptions() {

@@ -13,6 +13,7 @@
 #include "script_objects/edit_handle.h"
 #include "script_objects/menu_objects.h"
 #include "script_objects/regex_functions.h"
+#include "app/program_folder.h"
 
 ScriptHost scriptHost;
 
@@ -51,11 +52,7 @@ void registerScriptNames(lua_State* L) {
 }  // namespace
 
 std::string startupScriptPath() {
-  char module[512] = {};
-  GetModuleFileNameA(nullptr, module, sizeof module - 1);
-  std::string path(module);
-  path.erase(path.find_last_of('\\') + 1);
-  return path + "startup.lua";
+  return pathBesideProgram("startup.lua");
 }
 
 bool runStartupScript(const char* path) {

@@ -131,3 +131,9 @@ activate() {
   xdotool mousemove --window "$1" 300 200 click 1
   sleep 0.3
 }
+
+# open_doc: starts the editor on $doc and waits for its window; sets $id.
+open_doc() {
+  start_welo "$(winpath "$doc")"
+  id=$(wait_window "^$(basename "$doc") - Welo$")
+}

@@ -2,8 +2,7 @@
 new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/letter.txt
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^letter.txt - Welo$") || exit 1
+open_doc || exit 1
 type_text "$id" "draft"
 keys "$id" alt+F4
 q=$(wait_window "^Question$") || exit 1
@@ -17,8 +16,7 @@ wait_exit || exit 1
 [ "$status" = 0 ] || fail "exit status $status after No" || exit 1
 [ ! -e "$doc" ] || fail "No wrote the file" || exit 1
 
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^letter.txt - Welo$") || exit 1
+open_doc || exit 1
 type_text "$id" "final"
 keys "$id" alt+F4
 q=$(wait_window "^Question$") || exit 1

@@ -9,8 +9,7 @@ doc=$sandbox/example.txt
 # Upper case: select a word, Ctrl+Shift+U.
 cp "$examples/upper_case.lua" "$sandbox/startup.lua"
 printf 'make this loud' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^example.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+Right shift+ctrl+Right ctrl+shift+u
 save_and_check "$id" "$doc" 'make THIS loud' || exit 1
 close_welo "$id" || exit 1
@@ -18,8 +17,7 @@ close_welo "$id" || exit 1
 # Trim on save: blanks at line ends go when the file is written.
 cp "$examples/trim_on_save.lua" "$sandbox/startup.lua"
 printf 'one  \r\ntwo\t\r\nthree' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^example.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+End
 type_text "$id" "  "
 save_and_check "$id" "$doc" 'one\r\ntwo\r\nthree' || exit 1
@@ -28,8 +26,7 @@ close_welo "$id" || exit 1
 # To-do list: Ctrl+Shift+L, choose the second entry, type where it lands.
 cp "$examples/todo_list.lua" "$sandbox/startup.lua"
 printf 'intro\r\nTODO first\r\nmiddle\r\nTODO second' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^example.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+shift+l
 list=$(wait_window "^To-do list$") || exit 1
 keys "$list" Down Down Return

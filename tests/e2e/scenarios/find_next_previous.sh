@@ -4,8 +4,7 @@ new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/find.txt
 printf 'a1 a2 a3' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^find.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+f
 dialog=$(wait_window "^Find$") || exit 1
 type_text "$dialog" "a"

@@ -4,8 +4,7 @@ new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/lines.txt
 printf 'first\r\nsecond\r\nthird' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^lines.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+g
 dialog=$(wait_window "^Go to line$") || exit 1
 keys "$dialog" End BackSpace 9 Return

@@ -4,8 +4,7 @@
 new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/indent.txt
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^indent.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" Tab space space
 type_text "$id" "word"
 keys "$id" Left Left Left Return
@@ -16,8 +15,7 @@ save_and_check "$id" "$doc" '\t  w\r\n\t  [xord' || exit 1
 close_welo "$id" || exit 1
 
 printf 'a\r\n    b\r\nc' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^indent.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" alt+t m s ctrl+a Tab
 save_and_check "$id" "$doc" '    a\r\n        b\r\n    c' || exit 1
 keys "$id" shift+Tab shift+Tab

@@ -4,8 +4,7 @@ new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/watched.txt
 printf 'old' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^watched.txt - Welo$") || exit 1
+open_doc || exit 1
 sleep 1.2
 printf 'new from outside' > "$doc"
 # Opening and closing the About box activates the main window again.

@@ -4,8 +4,7 @@ new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/remembered.txt
 printf 'remembered text' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^remembered.txt - Welo$") || exit 1
+open_doc || exit 1
 close_welo "$id" || exit 1
 grep -q 'remembered.txt' "$sandbox/welo.ini" || fail "no recent entry in welo.ini" || exit 1
 start_welo

@@ -4,8 +4,7 @@ new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/pets.txt
 printf 'cat cat\r\ncat cat' > "$doc"
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^pets.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" shift+End ctrl+h
 dialog=$(wait_window "^Search and replace$") || exit 1
 type_text "$dialog" "cat"

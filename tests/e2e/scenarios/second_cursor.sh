@@ -3,8 +3,7 @@
 new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/cursor.txt
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^cursor.txt - Welo$") || exit 1
+open_doc || exit 1
 type_text "$id" "abcdef"
 keys "$id" Left Left Left F4 End F4
 type_text "$id" "X"

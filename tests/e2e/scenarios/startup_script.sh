@@ -11,8 +11,7 @@ window.onBeforeSave = function(name)
 end
 LUA
 doc=$sandbox/scripted.txt
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^scripted.txt - Welo$") || exit 1
+open_doc || exit 1
 keys "$id" ctrl+shift+t
 keys "$id" alt+o s
 save_and_check "$id" "$doc" '[stamp][stamp]\r\n-- saved by script' || exit 1

@@ -3,8 +3,7 @@
 new_sandbox
 trap cleanup_sandbox EXIT
 doc=$sandbox/steps.txt
-start_welo "$(winpath "$doc")"
-id=$(wait_window "^steps.txt - Welo$") || exit 1
+open_doc || exit 1
 type_text "$id" "one"
 keys "$id" Up
 type_text "$id" " two"
