@@ -154,14 +154,16 @@ size_t textPieceEnd(const std::wstring& text, size_t start) {
 bool addEncoded(Encoder& encoder, unsigned codePage, size_t maxBytesPerUnit) {
   if (encoder.piece.empty()) return true;
   const size_t at = encoder.bytes.size();
-  encoder.bytes.resize(at + encoder.piece.size() * maxBytesPerUnit + 16);
-  const int written = WideCharToMultiByte(codePage, 0, encoder.piece.data(), static_cast<int>(encoder.piece.size()),
-                                          encoder.bytes.data() + at, static_cast<int>(encoder.bytes.size() - at),
-                                          nullptr, nullptr);
+  const size_t room = encoder.piece.size() * maxBytesPerUnit + 16;
+  if (encoder.bytes.capacity() < at + room) encoder.bytes.reserve((at + room) * 3 / 2);
+  int written = 0;
+  encoder.bytes.resize_and_overwrite(at + room, [&](char* begin, size_t size) {
+    written = WideCharToMultiByte(codePage, 0, encoder.piece.data(), static_cast<int>(encoder.piece.size()),
+                                  begin + at, static_cast<int>(room), nullptr, nullptr);
+    return at + std::max(written, 0);
+  });
   encoder.piece.clear();
-  if (written <= 0) return false;
-  encoder.bytes.resize(at + written);
-  return true;
+  return written > 0;
 }
 
 bool encodeCodePage(Encoder& encoder, const std::wstring& text, int encoding) {

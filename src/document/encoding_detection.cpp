@@ -1,5 +1,7 @@
 #include "document/encoding_detection.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -18,13 +20,17 @@ struct Bytes {
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Eight bytes that are all ASCII and none of them zero: most text is, and
-// the walk only has decisions to make at the other bytes.
-bool plainAscii(const unsigned char* at) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  return !(word & highs) && !((word - ones) & ~word & highs);
+// The first byte from i on that is zero or above ASCII, or size: most text
+// is plain ASCII, and the walk only has decisions to make at the other bytes.
+size_t skipPlainAscii(const unsigned char* data, size_t i, size_t size) {
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int stop = _mm_movemask_epi8(block) | _mm_movemask_epi8(_mm_cmpeq_epi8(block, zero));
+    if (stop) return i + __builtin_ctz(stop);
+  }
+  while (i < size && data[i] != 0 && data[i] < 0x80) ++i;
+  return i;
 }
 
 // What each byte means to the walk, looked up rather than worked out per byte.
@@ -45,15 +51,50 @@ struct ByteClasses {
   }
 };
 
+// The bytes of block whose bits under mask equal value, as 0xFF.
+__m128i bytesWhere(__m128i block, int mask, int value) {
+  return _mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8(static_cast<char>(mask))),
+                        _mm_set1_epi8(static_cast<char>(value)));
+}
+
+// Passes over whole blocks of 16 bytes while each holds only ASCII other than
+// zero and complete UTF-8 sequences, where the walk below would decide
+// nothing. Returns where the walk must go on: the start of the first block
+// that holds something else (or of the short rest), moved back to the lead
+// byte of a sequence that the block before left open.
+size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSequence) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i carried = zero;  // the continuations that leads of the block before require here
+  size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    // Bytes from 0xF8 on count as leads here too; they fail the block below.
+    const __m128i lead = bytesWhere(block, 0xC0, 0xC0);
+    const __m128i longLead = bytesWhere(block, 0xE0, 0xE0);  // of three and four bytes
+    const __m128i lead4 = bytesWhere(block, 0xF8, 0xF0);
+    const __m128i required = _mm_or_si128(
+        carried, _mm_or_si128(_mm_slli_si128(lead, 1), _mm_or_si128(_mm_slli_si128(longLead, 2),
+                                                                     _mm_slli_si128(lead4, 3))));
+    const __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(block, zero), bytesWhere(block, 0xF8, 0xF8));
+    const __m128i wrong = _mm_xor_si128(required, bytesWhere(block, 0xC0, 0x80));
+    if (_mm_movemask_epi8(_mm_or_si128(odd, wrong))) break;
+    carried = _mm_or_si128(_mm_srli_si128(lead, 15),
+                           _mm_or_si128(_mm_srli_si128(longLead, 14), _mm_srli_si128(lead4, 13)));
+    if (_mm_movemask_epi8(block)) sawSequence = true;
+  }
+  if (!_mm_movemask_epi8(carried)) return i;
+  while (isContinuation(data[i - 1])) --i;
+  return i - 1;
+}
+
 int walkMultiByte(const Bytes& b) {
   static const ByteClasses classes;
   const unsigned char* data = b.data;
   bool sawSequence = false;
-  size_t i = 0;
+  size_t i = passWellFormedBlocks(data, b.size, sawSequence);
   while (true) {
-    while (i + 8 <= b.size && plainAscii(data + i)) i += 8;
-    ByteClass kind;
-    while ((kind = classes.of[b[i]]) == ASCII) ++i;
+    if (i < b.size && data[i] < 0x80) i = skipPlainAscii(data, i, b.size);
+    const ByteClass kind = classes.of[b[i]];
     switch (kind) {
       case END: return sawSequence ? ENCODING_UTF8 : ENCODING_ANSI;
       case DOS_LATIN1: return CODE_PAGE_DOS_LATIN1;
@@ -62,10 +103,13 @@ int walkMultiByte(const Bytes& b) {
       default: break;
     }
     const size_t following = kind - LEAD2 + 1;
-    if (i + following < b.size) {
-      // The common case: the whole sequence lies within the data.
-      for (size_t k = 1; k <= following; ++k)
-        if (!isContinuation(data[i + k])) return ENCODING_ANSI;
+    if (i + 4 <= b.size) {
+      // The common case: one load tests the whole sequence's continuations.
+      static constexpr std::uint32_t masks[] = {0xC000, 0xC0C000, 0xC0C0C000};
+      static constexpr std::uint32_t wanted[] = {0x8000, 0x808000, 0x80808000};
+      std::uint32_t word;
+      std::memcpy(&word, data + i, 4);  // the bytes in file order, least significant first
+      if ((word & masks[following - 1]) != wanted[following - 1]) return ENCODING_ANSI;
     } else {
       for (size_t k = 1; k <= following; ++k)
         if (!isContinuation(b[i + k])) return ENCODING_ANSI;

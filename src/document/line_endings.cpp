@@ -1,6 +1,9 @@
 #include "document/line_endings.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "document/encoding_table.h"
 
@@ -38,43 +41,62 @@ wchar_t* writeBreak(LineBreakWriter& writer, int convention, const Break& lineBr
 // Pieces for converting a whole text, so the output is never over-sized by much.
 constexpr size_t PIECE = 64 * 1024;
 
+// Copies the units before the first that may need a decision (CR, LF or
+// NUL, all at most '\r') and returns how many it copied. Whole blocks of
+// eight are stored, so to must have room for eight units past the run.
+size_t copyPlainRun(const wchar_t* from, size_t count, wchar_t* to) {
+  const __m128i last = _mm_set1_epi16(L'\r'), zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), block);
+    const int special = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, last), zero));
+    if (special) return i + __builtin_ctz(special) / 2;
+  }
+  for (; i < count && from[i] > L'\r'; ++i) to[i] = from[i];
+  return i;
+}
+
 }  // namespace
 
 void appendConverted(LineBreakWriter& writer, const wchar_t* units, size_t count, std::wstring& out) {
   const Break lineBreak = breakFor(writer.target);
-  // Room for the worst case, every unit a lone break growing to CR LF; the
-  // part not needed is cut off again below.
+  // Room for the worst case, every unit a lone break growing to CR LF, left
+  // unfilled: the string ends where the converted units do.
   const size_t start = out.size();
-  makeRoom(out, 2 * count + 2);
-  out.resize(start + 2 * count + 2);
-  wchar_t* to = out.data() + start;
-  size_t i = 0;
-  if (writer.pendingCr && count > 0) {
-    writer.pendingCr = false;
-    const bool pair = units[0] == L'\n';
-    to = writeBreak(writer, pair ? LINE_ENDING_CRLF : LINE_ENDING_CR, lineBreak, to);
-    if (pair) i = 1;
-  }
-  for (; i < count; ++i) {
-    const wchar_t unit = units[i];
-    if (unit > L'\r') {  // one test keeps ordinary text on the fast path
-      *to++ = unit;
-    } else if (unit == L'\n') {
-      to = writeBreak(writer, LINE_ENDING_LF, lineBreak, to);
-    } else if (unit == L'\r') {
-      if (i + 1 == count) {
-        writer.pendingCr = true;
-      } else {
-        const bool pair = units[i + 1] == L'\n';
+  makeRoom(out, 2 * count + 8);
+  out.resize_and_overwrite(start + 2 * count + 8, [&](wchar_t* begin, size_t) {
+    wchar_t* to = begin + start;
+    size_t i = 0;
+    if (writer.pendingCr && count > 0) {
+      writer.pendingCr = false;
+      const bool pair = units[0] == L'\n';
+      to = writeBreak(writer, pair ? LINE_ENDING_CRLF : LINE_ENDING_CR, lineBreak, to);
+      if (pair) i = 1;
+    }
+    while (true) {
+      const size_t run = copyPlainRun(units + i, count - i, to);
+      to += run;
+      i += run;
+      if (i == count) break;
+      const wchar_t unit = units[i++];
+      if (unit == L'\n') {
+        to = writeBreak(writer, LINE_ENDING_LF, lineBreak, to);
+      } else if (unit == L'\r') {
+        if (i == count) {
+          writer.pendingCr = true;
+          break;
+        }
+        const bool pair = units[i] == L'\n';
         to = writeBreak(writer, pair ? LINE_ENDING_CRLF : LINE_ENDING_CR, lineBreak, to);
         if (pair) ++i;
+      } else {
+        if (unit == L'\0') writer.sawNul = true;
+        *to++ = unit;
       }
-    } else {
-      if (unit == L'\0') writer.sawNul = true;
-      *to++ = unit;
     }
-  }
-  out.resize(to - out.data());
+    return static_cast<size_t>(to - begin);
+  });
 }
 
 int finishConverted(LineBreakWriter& writer, std::wstring& out) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "document/encoding_detection.h"
@@ -79,6 +80,47 @@ TEST(DetectEncoding, NeverReadsPastTheData) {
   VirtualFree(block, 0, MEM_RELEASE);
 }
 
+// The walk over the bytes, one at a time, as plainly as it can be written.
+int walkOneByteAtATime(const std::string& bytes) {
+  auto at = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+  bool sawSequence = false;
+  for (size_t i = 0;;) {
+    const unsigned c = at(i);
+    if (c == 0) return sawSequence ? 65001 : 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0x81 && c <= 0x90) return 850;
+    if (c == 0xA4) return 28605;
+    const int following = c >= 0xC0 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF7 ? 3 : 0;
+    if (following == 0) return 0;
+    for (int k = 1; k <= following; ++k)
+      if ((at(i + k) & 0xC0) != 0x80) return 0;
+    sawSequence = true;
+    i += following + 1;
+  }
+}
+
+// Long files are checked many bytes at a time; whatever lies where, the
+// verdict must be the one of the plain walk.
+TEST(DetectEncoding, AgreesWithTheWalkOneByteAtATime) {
+  const char* pieces[] = {"a", "b", " ", "\r\n", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3",
+                          "\xE6\x97", "\xBF", "\x85", "\xA4", "\xF8"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = "ab";  // never a mark or UTF-16
+    const int count = 1 + random() % 40;
+    for (int i = 0; i < count; ++i) {
+      // Mostly well-formed text, so the odd byte falls anywhere in a long file.
+      const unsigned pick = random() % 100;
+      bytes += pick < 60 ? pieces[pick % 4] : pick < 95 ? pieces[4 + pick % 3] : pieces[7 + pick % 6];
+      if (pick == 99 && round % 4 == 0) bytes += '\0';
+    }
+    ASSERT_EQ(detect(bytes), walkOneByteAtATime(bytes)) << round;
+  }
+}
+
 TEST(LineEndings, ConvertAndDetect) {
   struct Case {
     std::wstring input;
@@ -100,6 +142,30 @@ TEST(LineEndings, ConvertAndDetect) {
     int detected = -9;
     EXPECT_EQ(convertLineEndings(c.input, c.target, &detected), c.expected) << c.input.size();
     EXPECT_EQ(detected, c.detected) << c.input.size();
+  }
+}
+
+// Every break of the text in the target's form, a unit at a time.
+std::wstring convertOneUnitAtATime(const std::wstring& text, int target) {
+  const std::wstring lineBreak = target == LINE_ENDING_LF ? L"\n" : target == LINE_ENDING_CR ? L"\r" : L"\r\n";
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    out += text[i] == L'\r' || text[i] == L'\n' ? lineBreak : std::wstring(1, text[i]);
+  }
+  return out;
+}
+
+// Runs of ordinary units are copied many at a time; breaks, NULs and units
+// above 0x7FFF (which must not pass for small ones) fall anywhere in them.
+TEST(LineEndings, AgreeWithTheConversionOneUnitAtATime) {
+  const wchar_t alphabet[] = {L'a', L'b', L' ', L'\r', L'\n', L'\0', L'\t', 0x0E, 0x800D, 0xFFFF, 0x65E5};
+  std::mt19937 random(5);
+  for (int round = 0; round < 5000; ++round) {
+    std::wstring text(random() % 60, L'x');
+    for (wchar_t& unit : text) unit = alphabet[random() % 3 == 0 ? random() % std::size(alphabet) : random() % 3];
+    for (int target : {LINE_ENDING_CRLF, LINE_ENDING_LF, LINE_ENDING_CR})
+      ASSERT_EQ(convertLineEndings(text, target), convertOneUnitAtATime(text, target)) << round << " " << target;
   }
 }
 

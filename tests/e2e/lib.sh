@@ -110,7 +110,7 @@ save_and_check() {
   before=$(stat -c %Y.%s "$2" 2>/dev/null)
   keys "$1" ctrl+s
   local i
-  for i in $(seq 1 50); do
+  for i in $(seq 1 $((E2E_TIMEOUT * 10))); do
     [ "$(stat -c %Y.%s "$2" 2>/dev/null)" != "$before" ] && break
     sleep 0.1
   done
