@@ -82,6 +82,14 @@ int main() {
          barePass);
   report("regexReplaceAll on the UTF-16 text (conversion included)",
          timeMs([&] { sink += regexReplaceAll(L"q", L"Q", document, true)->size(); }), barePass);
+  report("  of which converting the text for the matcher",
+         timeMs([&] { sink += toMatcherBytes(document).size(); }), barePass);
+  const WideProducer expandWide = [](std::wstring_view subject, const RegexMatch& match) {
+    return std::optional<std::wstring>(expandTemplate(subject, match, L"Q"));
+  };
+  report("  of which the replace loop building the UTF-16 result",
+         timeMs([&] { sink += runReplaceLoop(compiled.get(), bytes, document, 0, expandWide).size(); }),
+         barePass);
   report("replaceAllPlain on the UTF-16 text",
          timeMs([&] { sink += replaceAllPlain(L"q", L"Q", document, true).size(); }), barePass);
 

@@ -234,6 +234,22 @@ TEST(MatcherText, EveryUnitIsOneByte) {
   EXPECT_EQ(bytes.substr(5), "\r\n");
 }
 
+// Long runs of ASCII go over many units at a time; a unit above ASCII may sit
+// anywhere in them and must get the byte it gets on its own.
+TEST(MatcherText, LongTextsGiveEachUnitItsOwnByte) {
+  for (wchar_t other : {L'\x80', L'\xE9', L'\xFF', L'\x100', L'\x3B1', L'\xFF80', L'\xFF61'}) {
+    const std::string own = toMatcherBytes(std::wstring(1, other));
+    ASSERT_EQ(own.size(), 1u);
+    for (size_t at = 0; at < 40; ++at) {
+      std::wstring text(40, L'k');
+      text[at] = other;
+      std::string expected(40, 'k');
+      expected[at] = own[0];
+      EXPECT_EQ(toMatcherBytes(text), expected) << static_cast<int>(other) << " at " << at;
+    }
+  }
+}
+
 // A pattern that backtracks catastrophically must not hang the editor.
 TEST(RegexLimits, RunawayPatternsEndQuicklyAsNoMatch) {
   const std::wstring as = std::wstring(40, L'a') + L"d";
