@@ -3,7 +3,7 @@
 # Welo and for Wine's own notepad.exe as the peer, on the same files (empty,
 # 1, 8 and 32 MB given on the command line). Prints each as a ratio to the
 # peer, and the time a character typed at the end of the 32 MB document takes
-# to reach the text. Run by hand: bash benchmarks/user_wait/start_to_window.sh
+# to show. Run by hand: bash benchmarks/user_wait/start_to_window.sh
 set -euo pipefail
 if [ "${1:-}" = --inside-xvfb ]; then
   inner=1
@@ -51,18 +51,20 @@ for size in 0 1 8 32; do
   peer=$(time_start notepad "$( [ -n "$file" ] && echo "$name" || echo "Untitled") - Notepad$" "$file")
   awk -v c="${size}MB" -v w=$welo -v p=$peer 'BEGIN { printf "%-10s %10d %10d %8.2f\n", c, w, p, w / p }'
 done
-# A character typed at the end of the 32 MB document: until the text holds it.
+# A character typed at the end of the 32 MB document: until the text holds it
+# and, for Welo, until its status line shows the new column (the peer shows
+# no status bar by default).
 time_typing() {
-  local program=$1 title=$2 file=$3 pid ms
+  local program=$1 title=$2 file=$3 status=${4:-} pid ms
   (cd "$sandbox" && exec wine "$program" "$(winpath "$file")" >/dev/null 2>&1) &
   pid=$!
   wait_window "^$title$" >/dev/null
   sleep 2
-  ms=$(wine build/benchmarks/user_wait/typing_probe.exe "$title" | tr -d '\r')
+  ms=$(wine build/benchmarks/user_wait/typing_probe.exe "$title" $status | tr -d '\r')
   kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
   wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
   echo "$ms"
 }
-welo=$(time_typing "$sandbox/welo.exe" "doc32.txt - Welo" "$sandbox/doc32.txt")
+welo=$(time_typing "$sandbox/welo.exe" "doc32.txt - Welo" "$sandbox/doc32.txt" Static)
 peer=$(time_typing notepad "doc32.txt - Notepad" "$sandbox/doc32.txt")
 awk -v w="$welo" -v p="$peer" 'BEGIN { printf "%-10s %10s %10s %8.2f\n", "type@32MB", w, p, w / p }'

@@ -54,9 +54,16 @@ void onKeyRelease(WPARAM key) {
   }
 }
 
-void showEditMenu() {
+// Opened from the keyboard (the menu key, Shift+F10) the menu appears at the
+// caret, where the user works; from the mouse, at the pointer.
+void showEditMenu(HWND edit, LPARAM position) {
   POINT at;
-  GetCursorPos(&at);
+  if (position == -1) {
+    GetCaretPos(&at);
+    ClientToScreen(edit, &at);
+  } else {
+    GetCursorPos(&at);
+  }
   HMENU editMenu = GetSubMenu(GetMenu(editor.mainWindow), 1);
   TrackPopupMenu(editMenu, 0, at.x, at.y, 0, editor.mainWindow, nullptr);
 }
@@ -79,7 +86,7 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
       noteEdit(0);
       break;
     case WM_CONTEXTMENU:
-      showEditMenu();
+      showEditMenu(window, lParam);
       return 1;
   }
   return CallWindowProcW(editor.editPreviousProc, window, message, wParam, lParam);
