@@ -4,12 +4,33 @@
 
 namespace {
 
-// Where the search goes on after an empty match at position: one character
-// on, and a CR LF is one character (nothing is ever put between its halves).
-int stepOverCharacter(std::string_view bytes, int position) {
+// Whether position falls between the halves of a surrogate pair, which are
+// one character. A script's string is bytes and has no such pairs.
+bool betweenHalves(std::wstring_view units, int position) {
+  return position > 0 && position < static_cast<int>(units.size()) &&
+         (units[position - 1] & 0xFC00) == 0xD800 && (units[position] & 0xFC00) == 0xDC00;
+}
+bool betweenHalves(std::string_view, int) { return false; }
+
+// The position one character on: a CR LF and a surrogate pair are one
+// character each (nothing is ever put between their halves).
+template <class Unit>
+int nextCharacter(std::string_view bytes, std::basic_string_view<Unit> units, int position) {
   const bool lineBreak = position + 1 < static_cast<int>(bytes.size()) &&
                          bytes[position] == '\r' && bytes[position + 1] == '\n';
-  return position + (lineBreak ? 2 : 1);
+  return position + (lineBreak || betweenHalves(units, position + 1) ? 2 : 1);
+}
+
+// The match with every bound of it and its groups that falls inside a
+// surrogate pair moved out of it (starts back, ends on), so a replacement
+// never splits a character.
+template <class Unit>
+RegexMatch wholeCharacters(RegexMatch match, std::basic_string_view<Unit> units) {
+  if (!match.found()) return match;
+  const int pairs = match.result > 0 ? match.result : MATCH_VECTOR_SIZE / 3;
+  for (int i = 0; i < 2 * pairs; ++i)
+    if (betweenHalves(units, match.vector[i])) match.vector[i] += i % 2 ? 1 : -1;
+  return match;
 }
 
 template <class Unit, class Producer>
@@ -22,13 +43,13 @@ std::basic_string<Unit> replaceLoop(const pcre* compiled, std::string_view bytes
   const int length = static_cast<int>(bytes.size());
   int next = start;
   while (next <= length) {
-    const RegexMatch match = regexExecute(compiled, bytes, next);
+    const RegexMatch match = wholeCharacters(regexExecute(compiled, bytes, next), units);
     if (!match.found()) break;
     const int matchStart = std::clamp(match.start(), copied, length);
     const int matchEnd = std::clamp(match.end(), matchStart, length);
     std::optional<std::basic_string<Unit>> replacement = producer(units, match);
     if (!replacement) {
-      next = matchStart + 1;
+      next = matchStart + (betweenHalves(units, matchStart + 1) ? 2 : 1);
       continue;
     }
     if (result.empty()) result.reserve(units.size());
@@ -36,7 +57,7 @@ std::basic_string<Unit> replaceLoop(const pcre* compiled, std::string_view bytes
     result.append(*replacement);
     copied = matchEnd;
     ++count;
-    next = matchEnd > matchStart ? matchEnd : stepOverCharacter(bytes, matchEnd);
+    next = matchEnd > matchStart ? matchEnd : nextCharacter(bytes, units, matchEnd);
   }
   result.append(units.substr(std::min<size_t>(copied, units.size())));
   if (countOut) *countOut = count;

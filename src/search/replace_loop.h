@@ -23,7 +23,9 @@ using WideProducer =
 std::string runReplaceLoop(const pcre* compiled, std::string_view subject, int start,
                            const ByteProducer& producer, int* countOut = nullptr);
 // The same over UTF-16 text: matcherBytes holds one byte per unit of units
-// (see matcher_text.h), the result is built from the original units.
+// (see matcher_text.h), the result is built from the original units. A
+// surrogate pair is one character here: the search steps over it whole, and
+// bounds of a match or group inside one are moved out of it.
 std::wstring runReplaceLoop(const pcre* compiled, std::string_view matcherBytes,
                             std::wstring_view units, int start, const WideProducer& producer,
                             int* countOut = nullptr);

@@ -192,6 +192,29 @@ TEST(RegexNonAnsi, TextOutsideTheCodePageSurvivesAndPositionsHold) {
   EXPECT_EQ(end, static_cast<int>(text.find(L'\r')));
 }
 
+// Each half of a surrogate pair is a unit of its own to the matcher, yet no
+// replacement may come between the halves or take only one of them.
+TEST(RegexNonAnsi, ReplacementsNeverSplitASurrogatePair) {
+  const std::wstring emoji = L"\U0001F600", other = L"\U0001F431";
+  struct Case {
+    const wchar_t* pattern;
+    const wchar_t* replacement;
+    std::wstring text, expected;
+    int count;
+  } cases[] = {
+      {L"x*", L"-", L"a" + emoji + L"b", L"-a-" + emoji + L"-b-", 4},
+      {L".", L"[$0]", emoji + other, L"[" + emoji + L"][" + other + L"]", 2},
+      {L"(.)", L"<$1>", L"a" + emoji, L"<a><" + emoji + L">", 2},
+      {L"[^a]", L"", L"a" + emoji + L"a", L"aa", 1},
+      {L"a|", L"_", emoji + L"a", L"_" + emoji + L"__", 3},
+  };
+  for (const Case& c : cases) {
+    int count = -1;
+    EXPECT_EQ(regexReplaceAll(c.pattern, c.replacement, c.text, true, &count), c.expected) << c.pattern;
+    EXPECT_EQ(count, c.count) << c.pattern;
+  }
+}
+
 TEST(RegexNonAnsi, APatternNamingSuchACharacterFindsNothingElse) {
   const std::wstring text = L"\u03B1\u03B2 ab";
   EXPECT_EQ(regexFind(L"\u03B2", text, 0, true), REGEX_NO_MATCH);

@@ -2,6 +2,7 @@
 // every replacement, on random texts, patterns and templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "search/regex_match.h"
@@ -75,7 +76,9 @@ TEST(ReplaceLoopDifferential, MatchesTheReferenceOnRandomInput) {
                             "\\b",   "(a|b)(c)", "[^a]",   "(?<=a)",  "$\\r?",   "(\\w)(\\w)",
                             "\\s*",  "c|$",      "(a)|(b)", "a{2}",   "\\$",     "(.)\\1"};
   const char* templatePieces[] = {"", "x", "$0", "$1", "$2", "\\", "$", "\\$1", "$9", "--"};
-  const char* textPieces[] = {"a", "b", "c", " ", "\r\n", "$1", "\\", "\n", "\r", "ab"};
+  // "#" stands for a character outside the ANSI code page in the UTF-16 run
+  // below: to the matcher both are a byte no pattern here names.
+  const char* textPieces[] = {"a", "b", "c", " ", "\r\n", "$1", "\\", "\n", "\r", "ab", "#"};
   std::mt19937 random(20240611);
   auto pick = [&random](int n) { return static_cast<int>(random() % n); };
   int replaced = 0;
@@ -103,14 +106,19 @@ TEST(ReplaceLoopDifferential, MatchesTheReferenceOnRandomInput) {
     ASSERT_EQ(count, expectedCount) << pattern;
     replaced += count;
 
-    // The UTF-16 path gives the same, widened, when the text is all ASCII.
+    // The UTF-16 path gives the same, widened, with a Greek letter for "#".
+    auto widened = [](const std::string& bytes) {
+      std::wstring units(bytes.begin(), bytes.end());
+      std::replace(units.begin(), units.end(), L'#', L'\u03B1');
+      return units;
+    };
     if (!keepOddStarts) {
-      const std::wstring wide(subject.begin(), subject.end());
+      const std::wstring wide = widened(subject);
       std::optional<std::wstring> wideResult = regexReplaceAll(
           std::wstring(pattern, pattern + strlen(pattern)),
           std::wstring(replacementTemplate.begin(), replacementTemplate.end()), wide, !caseless);
       ASSERT_TRUE(wideResult.has_value());
-      ASSERT_EQ(*wideResult, std::wstring(expected.begin(), expected.end())) << pattern;
+      ASSERT_EQ(*wideResult, widened(expected)) << pattern;
     }
   }
   EXPECT_GT(replaced, 3000);  // the random cases really replace things
