@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,15 @@ TEST(FatalErrorChild, DISABLED_UncaughtException) {
   worker.join();
 }
 
+// The signals a C runtime raises for faults: 11, 8 and 4.
+TEST(FatalErrorChild, DISABLED_RaisedSignal) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  wchar_t number[8] = {};
+  GetEnvironmentVariableW(L"WELO_CHILD_SIGNAL", number, 8);
+  raise(_wtoi(number));
+}
+
 enum Place { CURRENT_FOLDER, PROGRAM_FOLDER, TEMPORARY_FOLDER, NOWHERE };
 
 struct BackupCase {
@@ -115,6 +125,7 @@ struct BackupCase {
   std::wstring text;
   Place blockedUpTo;  // places before this one cannot take the backup
   std::string bytes;
+  int signal = 0;  // for the RaisedSignal child
 };
 
 struct RunningChild {
@@ -140,6 +151,9 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
       {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
        std::string("a\0\r\0\n\0b\0", 8)},
       {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+      {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGSEGV},
+      {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGFPE},
+      {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGILL},
   };
   // The children run side by side: each spends seconds on its tune.
   std::vector<RunningChild> children(std::size(cases));
@@ -159,7 +173,8 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
                            std::wstring(L"--gtest_also_run_disabled_tests --gtest_catch_exceptions=0 "
                                         L"--gtest_filter=FatalErrorChild.DISABLED_") + c.child,
                            placeFolder(root, CURRENT_FOLDER),
-                           {L"WELO_CHILD_TEXT=" + c.text, L"TMP=" + temp, L"TEMP=" + temp}))
+                           {L"WELO_CHILD_TEXT=" + c.text, L"TMP=" + temp, L"TEMP=" + temp,
+                            L"WELO_CHILD_SIGNAL=" + std::to_wstring(c.signal)}))
         << c.what;
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
