@@ -11,12 +11,13 @@ namespace {
 
 constexpr wchar_t SAVE_QUESTION[] = L"Do you want to save changes before closing ?";
 
-enum class Operation { open, recentFile, close };
+enum class Operation { open, openWithEncoding, recentFile, close };
 enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
 
 const char* nameOf(Operation operation) {
   switch (operation) {
     case Operation::open: return "Open";
+    case Operation::openWithEncoding: return "Open using selected encoding";
     case Operation::recentFile: return "recent file";
     case Operation::close: return "close";
   }
@@ -52,7 +53,7 @@ class UnsavedWork : public DocumentTest {
 // on when the user discards the changes or they really were written.
 TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
   const std::wstring other = makeFile(L"other.txt", "other content");
-  for (Operation operation : {Operation::open, Operation::recentFile, Operation::close}) {
+  for (Operation operation : {Operation::open, Operation::openWithEncoding, Operation::recentFile, Operation::close}) {
     for (Answer answer : {Answer::yesSaveFails, Answer::yesSaveAsCancelled, Answer::yesSaved, Answer::no,
                           Answer::cancel}) {
       SCOPED_TRACE(std::string(nameOf(operation)) + ", " + nameOf(answer));
@@ -69,11 +70,13 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
       if (answer == Answer::yesSaveFails) sequence.steps.push_back(pressButton(IDOK));
       if (answer == Answer::yesSaveAsCancelled) sequence.steps.push_back(pressButton(IDCANCEL));
       const bool goesOn = answer == Answer::no || answer == Answer::yesSaved;
-      if (goesOn && operation == Operation::open) sequence.steps.push_back(typeFileName(other));
+      const bool hasDialog = operation == Operation::open || operation == Operation::openWithEncoding;
+      if (goesOn && hasDialog) sequence.steps.push_back(typeFileName(other));
 
       DialogAnswerer answerer(answerInOrder(sequence));
       switch (operation) {
         case Operation::open: command(CMD_OPEN); break;
+        case Operation::openWithEncoding: command(CMD_OPEN_SELECTED_ENCODING); break;
         case Operation::recentFile: openAfterSaveQuestion(other.c_str(), OPEN_KEEP_SELECTION); break;
         case Operation::close: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
       }
@@ -126,9 +129,12 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
   struct Case {
     int button;
     const wchar_t* text;
-  } cases[] = {{IDCANCEL, L"my work"}, {IDNO, L"requested"}};
+    const char* ownFile;  // what the document's own file holds afterwards
+  } cases[] = {{IDCANCEL, L"my work", "on disk"}, {IDNO, L"requested", "on disk"}, {IDYES, L"requested", "my work"}};
   for (const Case& c : cases) {
     resetDocument();
+    const std::wstring own = makeFile(L"own.txt", "on disk");
+    setDocumentPath(own.c_str());
     typeText(L"my work");
     expectNoDialog([&] { EXPECT_EQ(requestOpen(other), 1); }, "the request is answered first");
     EXPECT_EQ(editText(), L"my work");
@@ -137,6 +143,7 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
     ASSERT_TRUE(answer.finish());
     EXPECT_EQ(answer.text(), SAVE_QUESTION);
     EXPECT_EQ(editText(), c.text);
+    EXPECT_EQ(readBytes(own), c.ownFile);
   }
 }
 
