@@ -10,6 +10,17 @@
 
 namespace {
 
+// A shown popup menu of this process (hidden menu windows may linger).
+HWND shownMenu() {
+  for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+       menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(menu, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(menu)) return menu;
+  }
+  return nullptr;
+}
+
 // Waits for this process's popup menu, notes where it opened and closes it
 // with Escape, as a user would.
 class MenuWatcher {
@@ -17,10 +28,7 @@ class MenuWatcher {
   MenuWatcher()
       : thread_([this] {
           for (int i = 0; i < 500 && !seen_; ++i) {
-            HWND menu = FindWindowW(L"#32768", nullptr);
-            DWORD process = 0;
-            if (menu) GetWindowThreadProcessId(menu, &process);
-            if (menu && process == GetCurrentProcessId() && IsWindowVisible(menu)) {
+            if (HWND menu = shownMenu()) {
               GetWindowRect(menu, &rect_);
               seen_ = true;
               PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -60,6 +68,7 @@ TEST(EditMenu, FromTheKeyboardItOpensAtTheCaret) {
   GetWindowRect(editor.mainWindow, &window);
   SetCursorPos(window.right - 5, window.bottom - 5);
   const POINT caret = caretOnScreen();
+  pumpMessages();  // nothing left from earlier tests may end the menu at once
 
   MenuWatcher watcher;
   SendMessageW(editor.editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.editControl), -1);
@@ -76,6 +85,7 @@ TEST(EditMenu, FromTheMouseItOpensAtThePointer) {
   GetWindowRect(editor.editControl, &edit);
   const POINT pointer = {edit.left + 120, edit.top + 60};
   SetCursorPos(pointer.x, pointer.y);
+  pumpMessages();
 
   MenuWatcher watcher;
   SendMessageW(editor.editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.editControl),
