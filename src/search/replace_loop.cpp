@@ -21,16 +21,15 @@ int nextCharacter(std::string_view bytes, std::basic_string_view<Unit> units, in
   return position + (lineBreak || betweenHalves(units, position + 1) ? 2 : 1);
 }
 
-// The match with every bound of it and its groups that falls inside a
-// surrogate pair moved out of it (starts back, ends on), so a replacement
-// never splits a character.
+// Moves every bound of the match and its groups that falls inside a
+// surrogate pair out of it (starts back, ends on), so a replacement never
+// splits a character.
 template <class Unit>
-RegexMatch wholeCharacters(RegexMatch match, std::basic_string_view<Unit> units) {
-  if (!match.found()) return match;
+void takeWholeCharacters(RegexMatch& match, std::basic_string_view<Unit> units) {
+  if (!match.found()) return;
   const int pairs = match.result > 0 ? match.result : MATCH_VECTOR_SIZE / 3;
   for (int i = 0; i < 2 * pairs; ++i)
     if (betweenHalves(units, match.vector[i])) match.vector[i] += i % 2 ? 1 : -1;
-  return match;
 }
 
 template <class Unit, class Producer>
@@ -43,7 +42,8 @@ std::basic_string<Unit> replaceLoop(const pcre* compiled, std::string_view bytes
   const int length = static_cast<int>(bytes.size());
   int next = start;
   while (next <= length) {
-    const RegexMatch match = wholeCharacters(regexExecute(compiled, bytes, next), units);
+    RegexMatch match = regexExecute(compiled, bytes, next);
+    takeWholeCharacters(match, units);
     if (!match.found()) break;
     const int matchStart = std::clamp(match.start(), copied, length);
     const int matchEnd = std::clamp(match.end(), matchStart, length);

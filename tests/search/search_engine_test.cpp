@@ -1,5 +1,7 @@
 // The match engine: plain and regular-expression search and replace.
 #include <gtest/gtest.h>
+
+#include <random>
 #include <windows.h>
 
 #include <chrono>
@@ -19,6 +21,30 @@ struct PlainFindCase {
   bool caseSensitive;
   int expected;
 };
+
+// Long texts are scanned many units at a time; wherever a match lies, the
+// result must be the one of a scan a unit at a time. "@" and "`" differ from
+// "A" and "a" only in the lower-case bit, which must not make them letters.
+TEST(PlainSearch, AgreesWithAScanOneUnitAtATime) {
+  const wchar_t alphabet[] = {L'a', L'A', L'b', L'@', L'`', L'\xE9', L'\xC9', L'\x8061'};
+  auto fold = [](wchar_t unit) { return unit >= L'A' && unit <= L'Z' ? static_cast<wchar_t>(unit + 32) : unit; };
+  std::mt19937 random(3);
+  for (int round = 0; round < 20000; ++round) {
+    std::wstring text(random() % 40, L'a'), pattern(1 + random() % 3, L'a');
+    for (wchar_t& unit : text) unit = alphabet[random() % std::size(alphabet)];
+    for (wchar_t& unit : pattern) unit = alphabet[random() % std::size(alphabet)];
+    const bool caseSensitive = random() % 2;
+    const int from = static_cast<int>(random() % (text.size() + 1));
+    int expected = -1;
+    for (size_t at = from; expected < 0 && at + pattern.size() <= text.size(); ++at) {
+      bool same = true;
+      for (size_t i = 0; i < pattern.size(); ++i)
+        same = same && (caseSensitive ? text[at + i] == pattern[i] : fold(text[at + i]) == fold(pattern[i]));
+      if (same) expected = static_cast<int>(at);
+    }
+    ASSERT_EQ(findPlain(text, pattern, from, caseSensitive), expected) << round;
+  }
+}
 
 TEST(PlainSearch, FindsTheFirstOccurrenceFromAnIndex) {
   const PlainFindCase cases[] = {
