@@ -157,7 +157,7 @@ bool addEncoded(Encoder& encoder, unsigned codePage, size_t maxBytesPerUnit) {
   const size_t room = encoder.piece.size() * maxBytesPerUnit + 16;
   if (encoder.bytes.capacity() < at + room) encoder.bytes.reserve((at + room) * 3 / 2);
   int written = 0;
-  encoder.bytes.resize_and_overwrite(at + room, [&](char* begin, size_t size) {
+  encoder.bytes.resize_and_overwrite(at + room, [&](char* begin, size_t) {
     written = WideCharToMultiByte(codePage, 0, encoder.piece.data(), static_cast<int>(encoder.piece.size()),
                                   begin + at, static_cast<int>(room), nullptr, nullptr);
     return at + std::max(written, 0);

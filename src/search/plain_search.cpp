@@ -18,9 +18,9 @@ bool occursAt(std::wstring_view text, std::wstring_view pattern, size_t at, bool
 }
 
 // The first place from at on, before last, where the pattern's first unit may
-// stand; a place at or after last when there is none. Eight units are compared at once; without case, a letter is
-// compared with its lower-case bit set, which lets through a few units that
-// are no such letter (occursAt looks at every place found).
+// stand; last when there is none. Eight units are compared at once. Without
+// case, a letter is compared with its lower-case bit set, which lets through a
+// few units that are no such letter (occursAt looks at every place found).
 size_t nextCandidate(std::wstring_view text, wchar_t first, size_t at, size_t last, bool caseSensitive) {
   const bool letter = !caseSensitive && first >= L'a' && first <= L'z';
   const __m128i wanted = _mm_set1_epi16(static_cast<short>(first));
