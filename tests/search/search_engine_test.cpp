@@ -91,6 +91,7 @@ TEST(PlainSearch, ReplacesEveryOccurrenceWithoutOverlaps) {
       {L"a", L"aa", L"aaa", true, L"aaaaaa"},
       {L"xyz", L"", L"xyzxyz", true, L""},
       {L"a", L"b", L"aa", true, L"bb"},
+      {L"\t", L"    ", L"\t\tx", true, L"        x"},  // tabs to spaces: every tab goes
       {L"q", L"z", L"abc", true, L"abc"},
       {L"", L"z", L"abc", true, L"abc"},
       {L"AB", L"-", L"abAbaB", false, L"---"},
