@@ -89,23 +89,23 @@ TEST(FatalErrorChild, DISABLED_FaultInWindowProcedure) {
   SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
 }
 
-TEST(FatalErrorChild, DISABLED_FaultOnAnotherThread) {
+// Runs fault on a worker thread while the main thread keeps serving its
+// windows, as the message loop does.
+void faultOnAnotherThread(void (*fault)()) {
   startChildEditor();
   DialogAnswerer answer(recordMessage, 20000);
-  std::thread worker([] { writeThroughNull(nullptr); });
-  // The main thread keeps serving its windows, as the message loop does.
+  std::thread worker(fault);
   HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   waitPumping(never, 20000);
   worker.join();
 }
 
+TEST(FatalErrorChild, DISABLED_FaultOnAnotherThread) {
+  faultOnAnotherThread([] { writeThroughNull(nullptr); });
+}
+
 TEST(FatalErrorChild, DISABLED_UncaughtException) {
-  startChildEditor();
-  DialogAnswerer answer(recordMessage, 20000);
-  std::thread worker([] { throw std::bad_alloc(); });
-  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  waitPumping(never, 20000);
-  worker.join();
+  faultOnAnotherThread([] { throw std::bad_alloc(); });
 }
 
 // The signals a C runtime raises for faults: 11, 8 and 4.
