@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${WELO_CACHE:-$here/.cache}
 
 packages=(wine wine32 wine64 xvfb xauth g++-mingw-w64-i686-posix cmake
-          googletest xdotool imagemagick bzip2 dpkg-dev)
+          googletest xdotool imagemagick bzip2 dpkg-dev cmark)
 
 need_install=()
 for p in "${packages[@]}"; do
