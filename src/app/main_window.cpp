@@ -3,8 +3,11 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "app/file_drop.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
+#include "app/window_fonts.h"
+#include "app/window_layout.h"
 #include "document/encoding_table.h"
 #include "document/fatal_error.h"
 #include "document/format_setters.h"
@@ -84,6 +87,16 @@ void openWithDialog(int mode) {
   if (confirmSaveChanges()) showOpenDialog(mode);
 }
 
+// The window moved to a screen of another DPI: the fonts keep their point
+// sizes, the layout its proportions, and the system's suggested place is taken.
+void onDpiChanged(int dpi, const RECT& suggested) {
+  editor.dpi = dpi;
+  renewWindowFonts();
+  SetWindowPos(editor.mainWindow, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layoutChildren();  // the size may be the same, which sends no WM_SIZE
+}
+
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
   switch (selector) {
     case UM_CALL: {
@@ -111,11 +124,12 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
 
 void layoutChildren() {
-  RECT client;
-  GetClientRect(editor.mainWindow, &client);
-  const int width = client.right, height = client.bottom;
-  MoveWindow(editor.editControl, 10, 10, width - 20, height - 54, TRUE);
-  MoveWindow(editor.statusLine, 10, height - 32, width - 20, 27, TRUE);
+  const ChildLayout layout = currentChildLayout();
+  const auto place = [](HWND child, const RECT& r) {
+    MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  };
+  place(editor.editControl, layout.edit);
+  place(editor.statusLine, layout.status);
 }
 
 bool confirmSaveChanges() {
@@ -212,6 +226,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_USER:
       onPrivateMessage(wParam, lParam);
       break;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COPYDATA:
       if (auto reply = answerInstanceRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam)))
         return *reply;

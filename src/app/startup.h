@@ -7,4 +7,3 @@
 int startEditor(HINSTANCE instance, const char* commandLine, int showCommand);
 // After the loop: settings written back, font released.
 void shutdownEditor();
-HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize);

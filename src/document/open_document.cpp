@@ -125,9 +125,11 @@ void showOpenDialog(int mode) {
   SetFocus(editor.editControl);
 }
 
-void openAfterSaveQuestion(const wchar_t* path, int mode) {
+bool openAfterSaveQuestion(const wchar_t* path, int mode) {
   const std::wstring file(path);
-  if (confirmSaveChanges()) openDocument(file.c_str(), mode);
+  if (!confirmSaveChanges()) return false;
+  openDocument(file.c_str(), mode);
+  return true;
 }
 
 void reloadDocument(int mode) {

@@ -126,8 +126,10 @@ close_welo() {
 }
 
 # activate WINDOW: a click into the window, for when another program's window
-# closed and left none active (there is no window manager to pass it on).
+# closed or came up and left it inactive (there is no window manager to pass
+# the activation on). It is raised first, so the click lands on it.
 activate() {
+  xdotool windowraise "$1"
   xdotool mousemove --window "$1" 300 200 click 1
   sleep 0.3
 }

@@ -1,0 +1,26 @@
+#include "app/window_layout.h"
+
+#include "app/editor_state.h"
+#include "app/screen_dpi.h"
+
+namespace {
+// At 96 DPI: a 10-pixel margin, a 27-pixel status line 12 pixels under the
+// text and 5 above the bottom. Each piece is scaled alone, so rounding never
+// makes them overlap.
+constexpr int MARGIN = 10, STATUS_HEIGHT = 27, STATUS_GAP = 12, STATUS_BOTTOM = 5;
+}  // namespace
+
+ChildLayout childLayout(int width, int height, int dpi) {
+  const int margin = scaleForDpi(MARGIN, dpi);
+  const int statusTop = height - scaleForDpi(STATUS_BOTTOM, dpi) - scaleForDpi(STATUS_HEIGHT, dpi);
+  ChildLayout layout;
+  layout.edit = {margin, margin, width - margin, statusTop - scaleForDpi(STATUS_GAP, dpi)};
+  layout.status = {margin, statusTop, width - margin, statusTop + scaleForDpi(STATUS_HEIGHT, dpi)};
+  return layout;
+}
+
+ChildLayout currentChildLayout() {
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  return childLayout(client.right, client.bottom, editor.dpi);
+}
