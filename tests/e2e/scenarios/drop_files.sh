@@ -48,9 +48,5 @@ find_window "^three.txt - Welo$" >/dev/null || fail "the document was replaced" 
 keys "$other" alt+F4
 wait_gone "^four.txt - Welo$" || exit 1
 activate "$id"
-keys "$id" alt+F4
-q=$(wait_window "^Question$") || exit 1
-keys "$q" n
-wait_exit || exit 1
-[ "$status" = 0 ] || fail "exit status $status" || exit 1
+close_answering "$id" n || exit 1
 expect_bytes "$sandbox/three.txt" 'three on disk' || exit 1
