@@ -42,8 +42,8 @@ bool registerMainWindowClass(HINSTANCE instance) {
 
 void createStatusLine() {
   const RECT place = currentChildLayout().status;
-  editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1",
-                                      WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX | SS_CENTERIMAGE, place.left, place.top,
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX | SS_CENTERIMAGE;
+  editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1", style, place.left, place.top,
                                       place.right - place.left, place.bottom - place.top, editor.mainWindow,
                                       reinterpret_cast<HMENU>(IDC_STATUS_LINE), editor.instance, nullptr);
   editor.statusPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(

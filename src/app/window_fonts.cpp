@@ -25,7 +25,8 @@ BOOL CALLBACK swapFontInWindowAndChildren(HWND window, LPARAM lParam) {
 void replaceFont(HFONT& font, HFONT replacement) {
   if (!replacement) return;  // keep what shows rather than nothing
   FontSwap swap{font, replacement};
-  if (font) EnumThreadWindows(GetCurrentThreadId(), swapFontInWindowAndChildren, reinterpret_cast<LPARAM>(&swap));
+  if (font)
+    EnumThreadWindows(GetCurrentThreadId(), swapFontInWindowAndChildren, reinterpret_cast<LPARAM>(&swap));
   DeleteObject(font);
   font = replacement;
 }
