@@ -53,7 +53,7 @@ void toggleStatusBar() {
 }
 
 void newDocument() {
-  if (!confirmSaveChanges()) return;
+  if (!confirmSaveChanges(L"starting a new document")) return;
   resetUndoHistory();
   SetWindowTextW(editor.editControl, L"");
   setDocumentPath(nullptr);
@@ -62,7 +62,7 @@ void newDocument() {
 }
 
 void closeMainWindow() {
-  if (!confirmSaveChanges()) return;
+  if (!confirmSaveChanges(L"closing")) return;
   raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
@@ -81,7 +81,7 @@ void onCommand(WPARAM wParam) {
 }
 
 void openWithDialog(int mode) {
-  if (confirmSaveChanges()) showOpenDialog(mode);
+  if (confirmSaveChanges(L"opening another file")) showOpenDialog(mode);
 }
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
@@ -100,9 +100,7 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
     }
     case UM_REPLACE_ALL: replaceAllRequest(); break;
     case UM_EDIT_KEY: handleEditKey(lParam); break;
-    case UM_OPEN_REQUEST:
-      openRequestedDocument(lParam);
-      break;
+    case UM_OPEN_REQUEST: openRequestedDocument(); break;
   }
 }
 
@@ -118,10 +116,12 @@ void layoutChildren() {
   MoveWindow(editor.statusLine, 10, height - 32, width - 20, 27, TRUE);
 }
 
-bool confirmSaveChanges() {
+bool confirmSaveChanges(const std::wstring& next) {
   if (!SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0)) return true;
-  int answer = MessageBoxW(editor.mainWindow, L"Do you want to save changes before closing ?",
-                           L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  const std::wstring question = L"Do you want to save changes to " +
+                                shownName(editor.currentPath ? editor.currentPath->c_str() : nullptr) +
+                                L" before " + next + L"?";
+  int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;

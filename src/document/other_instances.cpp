@@ -7,6 +7,7 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/program_folder.h"
 
 void leaveToInstanceThatHas(const wchar_t* path) {
   COPYDATASTRUCT request = {};
@@ -27,7 +28,5 @@ void leaveToInstanceThatHas(const wchar_t* path) {
 }
 
 void startNewInstance(const wchar_t* path) {
-  wchar_t program[512] = {};
-  GetModuleFileNameW(nullptr, program, 512);
-  ShellExecuteW(editor.mainWindow, L"open", program, path, nullptr, SW_SHOW);
+  ShellExecuteW(editor.mainWindow, L"open", programFile().c_str(), path, nullptr, SW_SHOW);
 }

@@ -51,11 +51,9 @@ void registerScriptNames(lua_State* L) {
 
 }  // namespace
 
-std::string startupScriptPath() {
-  return pathBesideProgram("startup.lua");
-}
+std::wstring startupScriptPath() { return pathBesideProgram(L"startup.lua"); }
 
-bool runStartupScript(const char* path) {
+bool runStartupScript(const wchar_t* path) {
   ScriptLockHold hold;
   if (!hold.held() || !scriptHost.state) return false;
   bool succeeded = false;

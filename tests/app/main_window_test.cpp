@@ -2,6 +2,7 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/status_line.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -165,7 +166,7 @@ TEST(Closing, CancelKeepsTheWindowAndTheText) {
   EXPECT_EQ(SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0), 1);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Question");
-  EXPECT_EQ(answer.text(), L"Do you want to save changes before closing ?");
+  EXPECT_EQ(answer.text(), L"Do you want to save changes to Untitled before closing?");
   EXPECT_FALSE(takeQuitMessage());
   EXPECT_EQ(editText(), L"keep me");
   EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
@@ -200,9 +201,11 @@ TEST(NewDocument, EmptiesTheTextAndForgetsTheHistory) {
 TEST(NewDocument, CancelInTheQuestionKeepsTheText) {
   resetDocument();
   typeText(L"unsaved");
+  setDocumentPath(L"C:\\notes\\plan.txt");
   DialogAnswerer answer(pressButton(IDCANCEL));
   command(CMD_NEW);
   ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.text(), L"Do you want to save changes to plan.txt before starting a new document?");
   EXPECT_EQ(editText(), L"unsaved");
 }
 

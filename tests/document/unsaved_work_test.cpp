@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "document/file_access.h"
 #include "document/open_document.h"
 #include "document_fixture.h"
 #include "resources/resource_ids.h"
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr wchar_t SAVE_QUESTION[] = L"Do you want to save changes before closing ?";
+std::wstring saveQuestion(const std::wstring& name, const std::wstring& next) {
+  return L"Do you want to save changes to " + name + L" before " + next + L"?";
+}
 
 enum class Operation { open, openWithEncoding, recentFile, close };
 enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
@@ -22,6 +25,17 @@ const char* nameOf(Operation operation) {
     case Operation::close: return "close";
   }
   return "";
+}
+
+// What the question says comes next.
+std::wstring nextStep(Operation operation) {
+  switch (operation) {
+    case Operation::open:
+    case Operation::openWithEncoding: return L"opening another file";
+    case Operation::recentFile: return L"opening other.txt";
+    case Operation::close: return L"closing";
+  }
+  return L"";
 }
 
 const char* nameOf(Answer answer) {
@@ -83,9 +97,11 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
       ASSERT_TRUE(answerer.finish());
       ASSERT_EQ(sequence.titles.size(), sequence.steps.size());
       EXPECT_EQ(sequence.titles[0], L"Question");
-      EXPECT_EQ(sequence.texts[0], SAVE_QUESTION);
+      const bool untitled = answer == Answer::yesSaveAsCancelled;
+      EXPECT_EQ(sequence.texts[0], saveQuestion(untitled ? L"Untitled" : L"own.txt", nextStep(operation)));
       if (answer == Answer::yesSaveFails) {
-        EXPECT_EQ(sequence.texts[1], L"Unable to save the file");
+        EXPECT_EQ(sequence.texts[1],
+                  L"Unable to save the file " + own + L": " + systemErrorText(ERROR_ACCESS_DENIED));
       }
       if (answer == Answer::yesSaveAsCancelled) {
         EXPECT_EQ(sequence.titles[1], L"SAve as");
@@ -141,7 +157,7 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
     DialogAnswerer answer(pressButton(c.button));
     pumpMessages();
     ASSERT_TRUE(answer.finish());
-    EXPECT_EQ(answer.text(), SAVE_QUESTION);
+    EXPECT_EQ(answer.text(), saveQuestion(L"own.txt", L"opening requested.txt"));
     EXPECT_EQ(editText(), c.text);
     EXPECT_EQ(readBytes(own), c.ownFile);
   }
