@@ -40,6 +40,32 @@ TEST(MainWindow, LaysOutTheChildrenOnResize) {
   EXPECT_EQ(status.bottom - status.top, 27);
 }
 
+// The strips around the text and between it and the status line are the
+// window's own background, which has to be painted in the scroll bar colour.
+TEST(MainWindow, PaintsTheStripsAroundTheControls) {
+  ensureEditorStarted();
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  HDC window = GetDC(editor.mainWindow);
+  HDC memory = CreateCompatibleDC(window);
+  HBITMAP bitmap = CreateCompatibleBitmap(window, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  const COLORREF unpainted = RGB(1, 2, 3);
+  HBRUSH fill = CreateSolidBrush(unpainted);
+  FillRect(memory, &client, fill);
+  SendMessageW(editor.mainWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+  const RECT edit = childRect(editor.editControl);
+  const POINT strip[] = {{5, 5}, {client.right / 2, edit.bottom + 5}, {client.right - 5, client.bottom / 2}};
+  for (const POINT& point : strip)
+    EXPECT_EQ(GetPixel(memory, point.x, point.y), GetNearestColor(memory, GetSysColor(COLOR_SCROLLBAR)))
+        << point.x << "," << point.y;
+  SelectObject(memory, previous);
+  DeleteObject(fill);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(editor.mainWindow, window);
+}
+
 TEST(MainWindow, StartsWithTheDefaultOptionsChecked) {
   ensureEditorStarted();
   EXPECT_FALSE(checked(CMD_AUTO_LINE_WRAP));

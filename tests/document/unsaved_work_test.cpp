@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "document/file_access.h"
@@ -161,6 +162,28 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
     EXPECT_EQ(editText(), c.text);
     EXPECT_EQ(readBytes(own), c.ownFile);
   }
+}
+
+// Any process can post the private message that a request waits; what it
+// carries is never read, and without a waiting request nothing happens.
+TEST_F(UnsavedWork, ForeignOpenRequestMessagesAreIgnored) {
+  const std::wstring other = makeFile(L"requested.txt", "requested");
+  typeText(L"my work");
+  std::wstring live = L"not the receiver's to free";
+  const LPARAM garbage[] = {0, 1, static_cast<LPARAM>(0xDEADBEEF), reinterpret_cast<LPARAM>(&live)};
+  for (LPARAM value : garbage) PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, value);
+  expectNoDialog(pumpMessages, "no request waits");
+  EXPECT_EQ(editText(), L"my work");
+  EXPECT_EQ(live, L"not the receiver's to free");
+
+  // A real request is served once, whichever of the messages comes first.
+  EXPECT_EQ(requestOpen(other), 1);
+  PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, static_cast<LPARAM>(0xDEADBEEF));
+  DialogAnswerer answer(pressButton(IDNO));
+  pumpMessages();
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"requested");
+  expectNoDialog(pumpMessages, "the request was served");
 }
 
 }  // namespace
