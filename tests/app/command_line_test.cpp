@@ -4,11 +4,19 @@
 
 #include "app/command_line.h"
 
+namespace {
+
+struct Case {
+  const wchar_t* line;
+  const wchar_t* expected;
+};
+
+std::string shown(const wchar_t* line) { return testing::PrintToString(std::wstring(line ? line : L"(null)")); }
+
+}  // namespace
+
 TEST(CommandLine, FindsTheFileName) {
-  struct Case {
-    const wchar_t* line;
-    const wchar_t* name;
-  } cases[] = {
+  const Case cases[] = {
       {nullptr, L""},
       {L"", L""},
       {L"a.txt", L"a.txt"},
@@ -26,8 +34,7 @@ TEST(CommandLine, FindsTheFileName) {
       {L"/x \"D:\\\u4e16\u754c \U0001F600.txt\"", L"D:\\\u4e16\u754c \U0001F600.txt"},
       {L"/x\u3000a.txt", L""},  // an ideographic space is no blank: the switch runs on
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(commandLineFileName(c.line), c.name) << testing::PrintToString(std::wstring(c.line ? c.line : L"(null)"));
+  for (const Case& c : cases) EXPECT_EQ(commandLineFileName(c.line), c.expected) << shown(c.line);
 }
 
 TEST(CommandLine, LongLineIsTakenWhole) {
@@ -38,10 +45,7 @@ TEST(CommandLine, LongLineIsTakenWhole) {
 // The whole command line starts with the program's own name, which is cut off
 // as the start-up code of any Windows program does.
 TEST(CommandLine, ArgumentsFollowTheProgramName) {
-  struct Case {
-    const wchar_t* line;
-    const wchar_t* arguments;
-  } cases[] = {
+  const Case cases[] = {
       {nullptr, L""},
       {L"", L""},
       {L"welo.exe", L""},
@@ -53,7 +57,5 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
       {L"\"C:\\unterminated welo.exe notes.txt", L""},
       {L"C:\\\u041f\u0430\u043f\u043a\u0430\\welo.exe \u4e16\u754c.txt", L"\u4e16\u754c.txt"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(std::wstring(commandLineArguments(c.line)), c.arguments)
-        << testing::PrintToString(std::wstring(c.line ? c.line : L"(null)"));
+  for (const Case& c : cases) EXPECT_EQ(std::wstring(commandLineArguments(c.line)), c.expected) << shown(c.line);
 }

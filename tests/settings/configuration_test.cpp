@@ -13,6 +13,7 @@
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -239,31 +240,6 @@ TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
   EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
 }
 
-// A fresh folder in the temporary folder, removed with its files.
-struct ScratchFolder {
-  std::wstring path = temporaryPath(L"welo-settings-test");
-  ScratchFolder() { CreateDirectoryW(path.c_str(), nullptr); }
-  ~ScratchFolder() {
-    for (const std::wstring& name : names()) {
-      const std::wstring file = path + L"\\" + name;
-      SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!DeleteFileW(file.c_str())) RemoveDirectoryW(file.c_str());
-    }
-    RemoveDirectoryW(path.c_str());
-  }
-  std::vector<std::wstring> names() const {
-    std::vector<std::wstring> found;
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do
-      if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..")) found.push_back(data.cFileName);
-    while (FindNextFileW(search, &data));
-    FindClose(search);
-    return found;
-  }
-};
-
 void putFile(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
@@ -299,8 +275,8 @@ std::vector<std::wstring> messageBoxesDuring(const std::function<void()>& body) 
 // Settings that cannot be written leave the old file whole and nothing else
 // in its folder, and say why.
 TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
-  ScratchFolder folder;
-  const std::wstring ini = folder.path + L"\\welo.ini";
+  TempFolder folder;
+  const std::wstring ini = folder.file(L"welo.ini");
   const std::string old = "fontSize=30\r\n";
   struct Case {
     const char* what;
@@ -310,10 +286,9 @@ TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
   } cases[] = {
       {"read-only file", [&] { SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY); },
        [&] { SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL); }, ini, ERROR_ACCESS_DENIED},
-      {"a folder of that name", [&] { CreateDirectoryW((folder.path + L"\\sub.ini").c_str(), nullptr); },
-       [&] { RemoveDirectoryW((folder.path + L"\\sub.ini").c_str()); }, folder.path + L"\\sub.ini",
-       ERROR_ACCESS_DENIED},
-      {"missing folder", [] {}, [] {}, folder.path + L"\\gone\\welo.ini", ERROR_PATH_NOT_FOUND},
+      {"a folder of that name", [&] { CreateDirectoryW(folder.file(L"sub.ini").c_str(), nullptr); },
+       [&] { RemoveDirectoryW(folder.file(L"sub.ini").c_str()); }, folder.file(L"sub.ini"), ERROR_ACCESS_DENIED},
+      {"missing folder", [] {}, [] {}, folder.file(L"gone\\welo.ini"), ERROR_PATH_NOT_FOUND},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -341,8 +316,8 @@ TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
 
 TEST_F(ConfigurationTest, AtExitAFailedWriteIsToldOnce) {
   ensureEditorStarted();
-  ScratchFolder folder;
-  const std::wstring ini = folder.path + L"\\welo.ini";
+  TempFolder folder;
+  const std::wstring ini = folder.file(L"welo.ini");
   putFile(ini, "fontSize=30\r\n");
   SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
   std::vector<std::wstring> texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
