@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <optional>
 
@@ -45,18 +46,27 @@ std::uint64_t currentSize(HANDLE file) {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-// The folder part of a path, with its separator; "." for a bare name.
+// The folder part of a path, with its separator; empty for a bare name.
 std::wstring folderOf(const wchar_t* path) {
   std::wstring text(path);
   const size_t separator = text.find_last_of(L"\\/:");
-  if (separator == std::wstring::npos) return L".";
-  return text.substr(0, separator + 1);
+  return separator == std::wstring::npos ? std::wstring() : text.substr(0, separator + 1);
 }
 
+// A new empty file beside path, named as GetTempFileNameW names them. Made
+// here because that call takes a MAX_PATH buffer: Windows refuses longer
+// folders and Wine writes past the buffer.
 std::optional<std::wstring> makeFileBeside(const wchar_t* path) {
-  wchar_t name[MAX_PATH] = {};
-  if (!GetTempFileNameW(folderOf(path).c_str(), L"wel", 0, name)) return std::nullopt;
-  return std::wstring(name);
+  const std::wstring folder = folderOf(path);
+  const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
+  for (DWORD attempt = 0; attempt < 0x10000; ++attempt) {
+    wchar_t name[16] = {};
+    swprintf(name, 16, L"wel%04X.tmp", static_cast<unsigned>((start + attempt) & 0xFFFF));
+    const std::wstring candidate = folder + name;
+    if (openFile(candidate.c_str(), GENERIC_WRITE, 0, CREATE_NEW)) return candidate;
+    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

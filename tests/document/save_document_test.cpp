@@ -142,6 +142,32 @@ TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
   SetCurrentDirectoryW(before);
 }
 
+// A folder path longer than MAX_PATH, named outside the ANSI code page: the
+// new file and its replacement are written there like anywhere else.
+TEST_F(Saving, InAFolderOfAnyLengthAndName) {
+  std::wstring deep = folder.path();
+  for (int level = 0; level < 6; ++level) {
+    deep += L"\\\u041f\u0430\u043f\u043a\u0430-\u4e16\u754c-" + std::wstring(40, L'x');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  ASSERT_GT(deep.size(), size_t{MAX_PATH});
+  const std::wstring path = deep + L"\\\u0442\u0435\u0441\u0442.txt";
+  typeText(L"first");
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  typeText(L" second");
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  EXPECT_EQ(readBytes(path), "first second");
+  resetDocument();
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"first second");
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((deep + L"\\*.t*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(found.cFileName, L"\u0442\u0435\u0441\u0442.txt");
+  EXPECT_FALSE(FindNextFileW(search, &found)) << "left beside it: " << testing::PrintToString(std::wstring(found.cFileName));
+  FindClose(search);
+}
+
 TEST_F(Saving, AWriteFailingPartWayLeavesTheOldContent) {
   const std::wstring path = makeFile(L"precious.txt", "the old content");
   const bool saved = writeFileSafely(path.c_str(), [](const wchar_t* target) {
