@@ -1,6 +1,7 @@
 # Names outside the ANSI code page: a Cyrillic and Chinese file name on the
 # command line opens, edits and saves; a copy of the program in a folder so
-# named reads its welo.ini and startup.lua there and writes welo.ini back.
+# named, and longer than MAX_PATH, reads its welo.ini and startup.lua there
+# and writes welo.ini back.
 new_sandbox
 trap cleanup_sandbox EXIT
 name="тест 世界.txt"
@@ -11,8 +12,9 @@ type_text "$id" "new "
 save_and_check "$id" "$sandbox/$name" 'new old' || exit 1
 close_welo "$id" || exit 1
 
-folder="$sandbox/Папка 世界"
-mkdir "$folder"
+folder=$sandbox
+for level in 1 2 3 4 5 6; do folder="$folder/Папка 世界 $(printf 'x%.0s' {1..40})"; done
+mkdir -p "$folder"
 mv "$sandbox/welo.exe" "$folder/welo.exe"
 printf 'defaultTabSpaces=3\r\n' > "$folder/welo.ini"
 printf 'window.onBeforeSave = function() return window.contextString .. "[script]" end\n' \
