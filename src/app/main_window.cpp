@@ -86,11 +86,9 @@ void openWithDialog(int mode) {
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
   switch (selector) {
-    case UM_CALL: {
-      const UiCall* call = reinterpret_cast<const UiCall*>(lParam);
-      call->procedure(call->context);
+    case UM_CALL:
+      if (const UiCall* call = takeSentUiCall(lParam)) call->procedure(call->context);
       break;
-    }
     case UM_GOTO_LINE: {
       LRESULT index = SendMessageW(editor.editControl, EM_LINEINDEX, lParam, 0);
       SendMessageW(editor.editControl, EM_SETSEL, index, index);

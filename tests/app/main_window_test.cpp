@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "app/ui_call.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "script/ui_thread_call.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
@@ -64,6 +69,32 @@ TEST(MainWindow, PaintsTheStripsAroundTheControls) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(editor.mainWindow, window);
+}
+
+// Any process can send the message that asks the main window to run a
+// call: only a call this process is sending runs, and once.
+TEST(MainWindow, RunsOnlyTheCallsThisProcessSends) {
+  ensureEditorStarted();
+  int runs = 0;
+  const UiCall call{[](void* count) { ++*static_cast<int*>(count); }, &runs};
+  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+  PostMessageW(editor.mainWindow, WM_USER, UM_CALL, static_cast<LPARAM>(0xDEADBEEF));
+  PostMessageW(editor.mainWindow, WM_USER, UM_CALL, 0);
+  pumpMessages();
+  EXPECT_EQ(runs, 0);
+  runOnUiThread(call);
+  EXPECT_EQ(runs, 1);
+  // From another thread, which waits while this one serves the call.
+  std::atomic<bool> sent{false};
+  std::thread sender([&] {
+    runOnUiThread(call);
+    sent = true;
+  });
+  for (MSG message; !sent; Sleep(1)) PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  sender.join();
+  EXPECT_EQ(runs, 2);
+  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+  EXPECT_EQ(runs, 2) << "a call that has run is no longer known";
 }
 
 TEST(MainWindow, StartsWithTheDefaultOptionsChecked) {
