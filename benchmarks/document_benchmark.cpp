@@ -133,7 +133,7 @@ void benchmarkWindow() {
   const std::wstring path = temporaryFile(L"welo-benchmark-open.txt");
   const std::wstring savedPath = temporaryFile(L"welo-benchmark-save.txt");
   writeFile(path, bytes);
-  startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   std::printf("  the real window, %.1f MB file (once):\n", bytes.size() / 1048576.0);
   const double readAndDecode = millisecondsOnce([&] {
     FileBytes file = readWholeFile(path.c_str(), MAX_DOCUMENT_BYTES);

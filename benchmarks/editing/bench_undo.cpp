@@ -35,7 +35,7 @@ void typeAt(int position, wchar_t c) {
 }  // namespace
 
 int main() {
-  startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   const std::wstring text = makeDocument();
   auto start = std::chrono::steady_clock::now();
   SetWindowTextW(editor.editControl, text.c_str());

@@ -2,5 +2,9 @@
 #pragma once
 #include <string>
 
-// The file name the command line names, in the ANSI code page; empty when none.
-std::string commandLineFileName(const char* commandLine);
+// What follows the program's own name on the whole command line, as the
+// start-up code of a Windows program cuts it: the name ends at the first
+// blank outside double quotes, and the blanks after it go with it.
+const wchar_t* commandLineArguments(const wchar_t* commandLine);
+// The file name the arguments name; empty when none.
+std::wstring commandLineFileName(const wchar_t* commandLine);

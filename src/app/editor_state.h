@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ enum PrivateMessage : WPARAM {
   UM_CALL = 1,
   UM_GOTO_LINE = 1105,
   UM_REPLACE_ALL = 1107,
-  UM_OPEN_REQUEST = 1179,  // lParam: a std::wstring* path, owned by the receiver
+  UM_OPEN_REQUEST = 1179,  // open the oldest of openRequests; lParam is not used
   UM_EDIT_KEY = 10001,
 };
 
@@ -42,7 +43,7 @@ struct EditorState {
   int options = OPTION_AUTO_RELOAD | OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION | OPTION_SHOW_STATUS_BAR;
   wchar_t fontFace[FONT_FACE_UNITS] = L"Courier new";
   int fontSize = 12;
-  std::string configPath;  // ANSI, beside the executable
+  std::wstring configPath;  // beside the executable
 
   // The current document's full path; empty optional for an untitled document.
   std::optional<std::wstring> currentPath;
@@ -56,6 +57,8 @@ struct EditorState {
   int defaultLineEnding = 0;
   int defaultTabSpaces = 0;
   std::uint32_t lastLoadTime = 0;
+  // Files other windows asked to open, waiting for the save question.
+  std::deque<std::wstring> openRequests;
 
   int modifierKeys = 0;
   int commandHandled = 0;

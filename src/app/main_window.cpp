@@ -56,7 +56,7 @@ void toggleStatusBar() {
 }
 
 void newDocument() {
-  if (!confirmSaveChanges()) return;
+  if (!confirmSaveChanges(L"starting a new document")) return;
   resetUndoHistory();
   SetWindowTextW(editor.editControl, L"");
   setDocumentPath(nullptr);
@@ -65,7 +65,7 @@ void newDocument() {
 }
 
 void closeMainWindow() {
-  if (!confirmSaveChanges()) return;
+  if (!confirmSaveChanges(L"closing")) return;
   raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
@@ -84,7 +84,7 @@ void onCommand(WPARAM wParam) {
 }
 
 void openWithDialog(int mode) {
-  if (confirmSaveChanges()) showOpenDialog(mode);
+  if (confirmSaveChanges(L"opening another file")) showOpenDialog(mode);
 }
 
 // The window moved to a screen of another DPI: the fonts keep their point
@@ -99,11 +99,9 @@ void onDpiChanged(int dpi, const RECT& suggested) {
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
   switch (selector) {
-    case UM_CALL: {
-      const UiCall* call = reinterpret_cast<const UiCall*>(lParam);
-      call->procedure(call->context);
+    case UM_CALL:
+      if (const UiCall* call = takeSentUiCall(lParam)) call->procedure(call->context);
       break;
-    }
     case UM_GOTO_LINE: {
       LRESULT index = SendMessageW(editor.editControl, EM_LINEINDEX, lParam, 0);
       SendMessageW(editor.editControl, EM_SETSEL, index, index);
@@ -113,9 +111,7 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
     }
     case UM_REPLACE_ALL: replaceAllRequest(); break;
     case UM_EDIT_KEY: handleEditKey(lParam); break;
-    case UM_OPEN_REQUEST:
-      openRequestedDocument(lParam);
-      break;
+    case UM_OPEN_REQUEST: openRequestedDocument(); break;
   }
 }
 
@@ -132,10 +128,12 @@ void layoutChildren() {
   place(editor.statusLine, layout.status);
 }
 
-bool confirmSaveChanges() {
+bool confirmSaveChanges(const std::wstring& next) {
   if (!SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0)) return true;
-  int answer = MessageBoxW(editor.mainWindow, L"Do you want to save changes before closing ?",
-                           L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  const std::wstring question = L"Do you want to save changes to " +
+                                shownName(editor.currentPath ? editor.currentPath->c_str() : nullptr) +
+                                L" before " + next + L"?";
+  int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;

@@ -85,7 +85,10 @@ void processMessage(MSG& message) {
 
 int runMessageLoop() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) processMessage(message);
+  // 0 is the quit message; -1 is a message the system could not deliver
+  // (another process's oversized data, say), which must not end the editor.
+  while (BOOL got = GetMessageW(&message, nullptr, 0, 0))
+    if (got != -1) processMessage(message);
   return static_cast<int>(message.wParam);
 }
 

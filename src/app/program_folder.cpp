@@ -2,10 +2,29 @@
 
 #include <windows.h>
 
-std::string pathBesideProgram(const char* name) {
-  char module[512] = {};
-  GetModuleFileNameA(nullptr, module, sizeof module - 1);
-  std::string path(module);
-  path.erase(path.find_last_of('\\') + 1);
-  return path + name;
+namespace {
+// Long enough for any path the system can give.
+constexpr DWORD MAX_MODULE_UNITS = 1u << 16;
+}  // namespace
+
+std::wstring programFile() {
+  // A name that fills the buffer may have been cut: try again with more room.
+  for (DWORD units = MAX_PATH; units <= MAX_MODULE_UNITS; units *= 2) {
+    std::wstring name(units, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), units);
+    if (length == 0) return {};
+    if (length < units) {
+      name.resize(length);
+      return name;
+    }
+  }
+  return {};
 }
+
+std::wstring programFolder() {
+  std::wstring folder = programFile();
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  return folder;
+}
+
+std::wstring pathBesideProgram(const wchar_t* name) { return programFolder() + name; }

@@ -12,9 +12,9 @@
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
 #include "document/fatal_error.h"
+#include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
-#include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "settings/configuration.h"
@@ -34,7 +34,9 @@ bool registerMainWindowClass(HINSTANCE instance) {
   windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.hIconSm = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR);
+  // A system colour brush is its index plus one: the strip around the
+  // controls takes the scroll bar colour.
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_SCROLLBAR + 1);
   windowClass.lpszMenuName = L"menu";
   windowClass.lpszClassName = MAIN_WINDOW_CLASS;
   return RegisterClassExW(&windowClass) != 0;
@@ -52,20 +54,18 @@ void createStatusLine() {
   SendMessageW(editor.statusLine, WM_SETFONT, reinterpret_cast<WPARAM>(editor.statusFont), FALSE);
 }
 
-std::string configurationPath() {
-  return pathBesideProgram("welo.ini");
-}
-
 void checkFormatOptions() {
   HMENU format = formatMenu();
   for (int bit = 0; bit < 5; ++bit)
     CheckMenuItem(format, 3 + bit, MF_BYPOSITION | (editor.option(1 << bit) ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void openCommandLineFile(const char* commandLine) {
-  std::string name = commandLineFileName(commandLine);
+void openCommandLineFile(const wchar_t* commandLine) {
+  const std::wstring name = commandLineFileName(commandLine);
   if (name.empty()) return;
-  std::optional<std::wstring> path = toWide(name.c_str(), static_cast<int>(name.size()), CP_ACP);
+  // Full now, so the name keeps naming this file whatever the current
+  // folder later becomes.
+  const std::optional<std::wstring> path = fullPath(name.c_str());
   if (!path) return;
   // A new file takes its name now and is created by the first save; a file
   // that exists but could not be opened must not, or that save would
@@ -76,7 +76,7 @@ void openCommandLineFile(const char* commandLine) {
 
 }  // namespace
 
-int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
+int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
   initCommandTable();
@@ -92,7 +92,7 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
   DragAcceptFiles(editor.mainWindow, TRUE);
   createStatusLine();
 
-  editor.configPath = configurationPath();
+  editor.configPath = pathBesideProgram(L"welo.ini");
   readConfiguration(editor.configPath.c_str());
   editor.editorFont = createEditorFont(editor.fontFace, editor.fontSize, editor.dpi);
   editor.editControl = createEditControl();
@@ -115,6 +115,6 @@ int startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
 }
 
 void shutdownEditor() {
-  writeConfiguration(editor.configPath.c_str());
+  saveConfigurationAtExit(editor.configPath.c_str());
   deleteWindowFonts();
 }

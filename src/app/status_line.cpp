@@ -51,12 +51,16 @@ LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcW(editor.statusPreviousProc, window, message, wParam, lParam);
 }
 
-std::wstring titleForPath(const wchar_t* path) {
-  if (!path) return L"Untitled - Welo";
+std::wstring shownName(const wchar_t* path) {
+  if (!path) return L"Untitled";
   const wchar_t* slash = wcsrchr(path, L'\\');
-  const wchar_t* name = (slash && slash != path) ? slash + 1 : path;
-  size_t keep = TITLE_UNITS - 1 - (sizeof(TITLE_SUFFIX) / sizeof(wchar_t) - 1);
-  std::wstring title(name, wcsnlen(name, keep));
+  return (slash && slash != path) ? slash + 1 : path;
+}
+
+std::wstring titleForPath(const wchar_t* path) {
+  const size_t keep = TITLE_UNITS - 1 - (sizeof(TITLE_SUFFIX) / sizeof(wchar_t) - 1);
+  std::wstring title = shownName(path);
+  if (title.size() > keep) title.resize(keep);
   return title + TITLE_SUFFIX;
 }
 

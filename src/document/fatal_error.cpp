@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/editor_state.h"
+#include "app/program_folder.h"
 #include "document/file_access.h"
 
 const int fatalMelody[FATAL_MELODY_STEPS] = {12,  -50, -50, -50, 4,   -50, -50, -50, 5,   -50,
@@ -54,13 +55,6 @@ std::optional<std::wstring> editorTextForBackup() {
   return text;
 }
 
-std::wstring folderOfProgram() {
-  wchar_t program[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, program, MAX_PATH);
-  std::wstring folder(program);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
-
 std::wstring temporaryFolder() {
   wchar_t folder[MAX_PATH + 1] = {};
   GetTempPathW(MAX_PATH + 1, folder);
@@ -79,7 +73,7 @@ int noteFrequency(int semitones) {
 }
 
 std::optional<std::wstring> writeBackup(const std::wstring& text) {
-  const std::wstring places[] = {BACKUP_FILE_NAME, folderOfProgram() + BACKUP_FILE_NAME,
+  const std::wstring places[] = {BACKUP_FILE_NAME, pathBesideProgram(BACKUP_FILE_NAME),
                                  temporaryFolder() + BACKUP_FILE_NAME};
   for (const std::wstring& place : places)
     if (writeWholeFile(place.c_str(), text.data(), text.size() * sizeof(wchar_t))) return place;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <optional>
 
@@ -45,21 +46,49 @@ std::uint64_t currentSize(HANDLE file) {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-// The folder part of a path, with its separator; "." for a bare name.
+// The folder part of a path, with its separator; empty for a bare name.
 std::wstring folderOf(const wchar_t* path) {
   std::wstring text(path);
   const size_t separator = text.find_last_of(L"\\/:");
-  if (separator == std::wstring::npos) return L".";
-  return text.substr(0, separator + 1);
+  return separator == std::wstring::npos ? std::wstring() : text.substr(0, separator + 1);
 }
 
+// A new empty file beside path, named as GetTempFileNameW names them. Made
+// here because that call takes a MAX_PATH buffer: Windows refuses longer
+// folders and Wine writes past the buffer.
 std::optional<std::wstring> makeFileBeside(const wchar_t* path) {
-  wchar_t name[MAX_PATH] = {};
-  if (!GetTempFileNameW(folderOf(path).c_str(), L"wel", 0, name)) return std::nullopt;
-  return std::wstring(name);
+  const std::wstring folder = folderOf(path);
+  const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
+  for (DWORD attempt = 0; attempt < 0x10000; ++attempt) {
+    wchar_t name[16] = {};
+    swprintf(name, 16, L"wel%04X.tmp", static_cast<unsigned>((start + attempt) & 0xFFFF));
+    const std::wstring candidate = folder + name;
+    if (openFile(candidate.c_str(), GENERIC_WRITE, 0, CREATE_NEW)) return candidate;
+    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Replacing a file deletes it, which a program holding it open may forbid.
+// Asked before trying: a replacement that fails can leave files of its own
+// in the folder.
+bool mayReplace(const wchar_t* path) {
+  return openFile(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING) != nullptr;
+}
+
+bool failWith(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
+// Removes the new file after a failed step, keeping that step's error.
+bool discard(const std::wstring& fresh) {
+  const DWORD error = GetLastError();
+  DeleteFileW(fresh.c_str());
+  return failWith(error);
+}
 
 }  // namespace
 
@@ -100,37 +129,65 @@ bool writeWholeFile(const wchar_t* path, const void* bytes, size_t count) {
   if (!handle) return false;
   const char* next = static_cast<const char*>(bytes);
   size_t left = count;
-  while (left > 0) {
+  DWORD error = ERROR_SUCCESS;
+  while (left > 0 && error == ERROR_SUCCESS) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(left, MAX_CHUNK));
-    if (!WriteFile(handle.get(), next, chunk, &written, nullptr) || written == 0) break;
+    if (!WriteFile(handle.get(), next, chunk, &written, nullptr))
+      error = GetLastError();
+    else if (written == 0)
+      error = ERROR_WRITE_FAULT;
     next += written;
     left -= written;
   }
-  return CloseHandle(handle.release()) && left == 0;
+  if (!CloseHandle(handle.release()) && error == ERROR_SUCCESS) error = GetLastError();
+  return error == ERROR_SUCCESS || failWith(error);
 }
 
 bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t* target)>& write) {
   const DWORD attributes = GetFileAttributesW(path);
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
-  if (existed && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  if (existed && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    return failWith(ERROR_ACCESS_DENIED);
+  if (existed && !mayReplace(path)) return false;
   std::optional<std::wstring> fresh = makeFileBeside(path);
   if (!fresh) return write(path);
-  if (!write(fresh->c_str())) {
-    DeleteFileW(fresh->c_str());
-    return false;
-  }
+  if (!write(fresh->c_str())) return discard(*fresh);
   // Replacing keeps the file's attributes; a plain move serves a new file.
   if (existed && ReplaceFileW(path, fresh->c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                               nullptr))
     return true;
-  if (existed && exists(path)) {
-    DeleteFileW(fresh->c_str());
-    return false;
+  if (existed && exists(path)) return discard(*fresh);
+  // The old file is gone (or there was none): the new content takes its name.
+  // Where even that fails the text is still in the editor, which says so.
+  return MoveFileExW(fresh->c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0 || discard(*fresh);
+}
+
+std::optional<std::wstring> fullPath(const wchar_t* path) {
+  SetLastError(ERROR_SUCCESS);
+  DWORD units = GetFullPathNameW(path, 0, nullptr, nullptr);
+  // A second try covers a current folder that grew between the two calls.
+  for (int attempt = 0; attempt < 2 && units > 0; ++attempt) {
+    std::wstring full(units, L'\0');
+    const DWORD length = GetFullPathNameW(path, units, full.data(), nullptr);
+    if (length > 0 && length < units) {
+      full.resize(length);
+      return full;
+    }
+    units = length;
   }
-  // The old file is gone (or there was none): the new content must take its
-  // name, and where even that fails it stays in the new file rather than be lost.
-  return MoveFileExW(fresh->c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0;
+  if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_INVALID_NAME);
+  return std::nullopt;
+}
+
+std::wstring systemErrorText(unsigned long error) {
+  wchar_t text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      error, 0, text, 512, nullptr);
+  std::wstring sentence(text, length);
+  while (!sentence.empty() && (sentence.back() == L'\r' || sentence.back() == L'\n' || sentence.back() == L' '))
+    sentence.pop_back();
+  return sentence.empty() ? L"error " + std::to_wstring(error) : sentence;
 }
 
 std::uint64_t fileWriteTime(const wchar_t* path) {

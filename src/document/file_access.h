@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Zero bytes kept after the data of a file read whole, so byte-wise readers
@@ -23,14 +24,22 @@ struct FileBytes {
 FileBytes readWholeFile(const wchar_t* path, size_t maxBytes = SIZE_MAX);
 
 // Creates or truncates the file and writes the bytes. True when every byte
-// was written.
+// was written; otherwise GetLastError tells why.
 bool writeWholeFile(const wchar_t* path, const void* bytes, size_t count);
 
 // Gives the file new content without risking the old: write() fills a new
 // file beside it, which then takes the file's place, so a write that fails
 // part-way leaves the old content intact. Only where no file can be added to
 // the folder does write() get the path itself. A read-only file is refused.
+// On failure nothing new is left in the folder and GetLastError tells why.
 bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t* target)>& write);
+
+// The path made full against the current folder as it is now, so a later
+// change of that folder cannot make it name another file. No value when the
+// system cannot form one; GetLastError then tells why.
+std::optional<std::wstring> fullPath(const wchar_t* path);
+// The system's own sentence for an error code, as GetLastError gives them.
+std::wstring systemErrorText(unsigned long error);
 
 // Whole seconds since 1970-01-01 UTC of the file's last write; 0 when the file
 // cannot be opened exclusively or its time cannot be read.

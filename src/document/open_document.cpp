@@ -1,6 +1,5 @@
 #include "document/open_document.h"
 
-#include <memory>
 #include <optional>
 
 #include "app/editor_state.h"
@@ -93,8 +92,13 @@ struct AutoReloadPause {
 }  // namespace
 
 bool openDocument(const wchar_t* path, int mode) {
-  // A copy: the path may be currentPath or a recent entry, both replaced below.
-  const std::wstring file(path);
+  // A copy, made full: the path may be currentPath or a recent entry, both
+  // replaced below, and every later use of the file (save, reload, the check
+  // for outside changes, other instances) must name it whatever the current
+  // folder becomes.
+  const std::optional<std::wstring> full = fullPath(path);
+  if (!full) return acceptDecoded(DecodeStatus::unconvertible, mode);
+  const std::wstring& file = *full;
   if (mode & OPEN_NEW_INSTANCE) {
     startNewInstance(file.c_str());
     return false;
@@ -127,7 +131,7 @@ void showOpenDialog(int mode) {
 
 bool openAfterSaveQuestion(const wchar_t* path, int mode) {
   const std::wstring file(path);
-  if (!confirmSaveChanges()) return false;
+  if (!confirmSaveChanges(L"opening " + shownName(file.c_str()))) return false;
   openDocument(file.c_str(), mode);
   return true;
 }
@@ -156,12 +160,15 @@ void acceptOpenRequest(const std::wstring& path) {
     openDocument(path.c_str(), OPEN_QUIET);
     return;
   }
-  auto request = std::make_unique<std::wstring>(path);
-  if (PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, reinterpret_cast<LPARAM>(request.get())))
-    request.release();
+  // The message only says that a request waits: any process can post it,
+  // so the request itself stays here.
+  editor.openRequests.push_back(path);
+  if (!PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0)) editor.openRequests.pop_back();
 }
 
-void openRequestedDocument(LPARAM request) {
-  std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(request));
-  openAfterSaveQuestion(path->c_str(), OPEN_QUIET);
+void openRequestedDocument() {
+  if (editor.openRequests.empty()) return;
+  const std::wstring path = std::move(editor.openRequests.front());
+  editor.openRequests.pop_front();
+  openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
 }

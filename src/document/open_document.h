@@ -34,5 +34,6 @@ void checkExternalChange();
 // Another instance's request to open a file: opened at once, or, with
 // unsaved changes, after the request has been answered and the user asked.
 void acceptOpenRequest(const std::wstring& path);
-// The deferred half of acceptOpenRequest, run by its private message.
-void openRequestedDocument(LPARAM request);
+// The deferred half of acceptOpenRequest, run by its private message: the
+// oldest waiting request, if any.
+void openRequestedDocument();

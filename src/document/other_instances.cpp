@@ -7,6 +7,7 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/program_folder.h"
 
 namespace {
 
@@ -48,7 +49,5 @@ bool handToOtherInstanceThatHas(const wchar_t* path) {
 }
 
 void startNewInstance(const wchar_t* path) {
-  wchar_t program[512] = {};
-  GetModuleFileNameW(nullptr, program, 512);
-  ShellExecuteW(editor.mainWindow, L"open", program, path, nullptr, SW_SHOW);
+  ShellExecuteW(editor.mainWindow, L"open", programFile().c_str(), path, nullptr, SW_SHOW);
 }

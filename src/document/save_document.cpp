@@ -23,24 +23,35 @@ bool filterOutgoingText(const std::wstring& path, std::wstring& text) {
 // Scripts' onAfterSave.
 void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 
-bool writeDocument(const std::wstring& path, const std::wstring& text) {
+// Why the text could not be written, or no value once it is.
+std::optional<std::wstring> writeDocument(const std::wstring& path, const std::wstring& text) {
   std::optional<std::string> bytes = encodeDocument(text, editor.currentLineEnding, editor.currentEncoding);
-  if (!bytes) return false;
-  return writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
+  if (!bytes)
+    return L"The encoding " + std::to_wstring(editor.currentEncoding) + L" is not available on this system.";
+  const bool written = writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
   });
+  if (written) return std::nullopt;
+  return systemErrorText(GetLastError());
+}
+
+SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
+  const std::wstring message = L"Unable to save the file " + path + L": " + reason;
+  MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+  return SaveResult::failed;
 }
 
 }  // namespace
 
 SaveResult saveDocument(const wchar_t* path) {
-  const std::wstring file(path);
+  // Made full now, so neither a relative name nor a later change of the
+  // current folder can send the text anywhere else.
+  const std::optional<std::wstring> full = fullPath(path);
+  if (!full) return saveFailed(path, systemErrorText(GetLastError()));
+  const std::wstring& file = *full;
   std::wstring text = controlText(editor.editControl);
   if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
-  if (!writeDocument(file, text)) {
-    MessageBoxW(editor.mainWindow, L"Unable to save the file", L"Error", MB_ICONERROR);
-    return SaveResult::failed;
-  }
+  if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
   setDocumentPath(file.c_str());
   updateRecentFiles(file.c_str());
   SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);

@@ -1,7 +1,13 @@
 #include "script/handler_calls.h"
 
-#include <cstdio>
+#include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "document/file_access.h"
+#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
@@ -47,6 +53,25 @@ int checkedStatus(lua_State* L, int status) {
     lua_pushliteral(L, "unexpected failure inside a native function");
   }
   return status;
+}
+
+std::string ansiText(const std::wstring& text) {
+  return fromWide(text.c_str(), static_cast<int>(text.size()), CP_ACP).value_or(std::string());
+}
+
+// What luaL_loadfile does, from a wide path: the same messages, and a first
+// line starting with "#" skipped with its line break kept, so line numbers stay.
+int loadScriptFile(lua_State* L, const wchar_t* path) {
+  const std::string name = ansiText(path);
+  const FileBytes file = readWholeFile(path);
+  if (file.status != ReadStatus::ok) {
+    const std::string reason = ansiText(systemErrorText(GetLastError()));
+    lua_pushfstring(L, "cannot open %s: %s", name.c_str(), reason.c_str());
+    return LUA_ERRFILE;
+  }
+  std::string_view code(file.buffer.data(), file.size);
+  if (!code.empty() && code[0] == '#') code.remove_prefix(std::min(code.find('\n'), code.size()));
+  return luaL_loadbuffer(L, code.data(), code.size(), ("@" + name).c_str());
 }
 
 }  // namespace
@@ -127,9 +152,9 @@ int tracebackMessageHandler(lua_State* L) {
   return 1;
 }
 
-bool runScriptFile(lua_State* L, const char* path, void (*onError)(const char* text)) {
+bool runScriptFile(lua_State* L, const wchar_t* path, void (*onError)(const char* text)) {
   pushMessageHandler(L);
-  int status = luaL_loadfile(L, path);
+  int status = loadScriptFile(L, path);
   if (status == 0) status = checkedStatus(L, lua_pcall(L, 0, 0, -2));
   if (status != 0) {
     if (onError) onError(errorValueText(L, -1).c_str());

@@ -35,9 +35,11 @@ void runCommandHandler(const HandlerRef& ref);
 void pushMessageHandler(lua_State* L);
 // The message handler: the error value with debug.traceback's lines added.
 int tracebackMessageHandler(lua_State* L);
-// Loads and runs a file (path in the ANSI code page). On failure the error
-// callback, when given, receives the text; the load error has no traceback.
-bool runScriptFile(lua_State* L, const char* path, void (*onError)(const char* text));
+// Loads and runs a file, read through the wide API so that any path works.
+// Messages and tracebacks name it by its path in the ANSI code page, as
+// scripts see names. On failure the error callback, when given, receives the
+// text; the load error has no traceback.
+bool runScriptFile(lua_State* L, const wchar_t* path, void (*onError)(const char* text));
 // The text of an error value; values without text form are described by type.
 std::string errorValueText(lua_State* L, int index);
 

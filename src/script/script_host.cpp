@@ -29,11 +29,44 @@ void setGlobalFunction(lua_State* L, const char* name, lua_CFunction function) {
   lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
+// require and module when the package library could not open: they say why.
+int packageUnavailable(lua_State* L) { return luaL_error(L, "%s", lua_tostring(L, lua_upvalueindex(1))); }
+
+void standInForPackage(lua_State* L, const std::string& reason) {
+  for (const char* name : {"require", "module"}) {
+    lua_pushstring(L, ("the package library is not available: " + reason).c_str());
+    lua_pushcclosure(L, packageUnavailable, 1);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+  }
+}
+
+// The standard libraries one by one, as luaL_openlibs would. The package
+// library asks for the program's folder through the ANSI API and fails where
+// that path is MAX_PATH characters or longer; the others must not go with
+// it, and only a script that needs it hears of it.
+void openStandardLibraries(lua_State* L) {
+  const luaL_Reg libraries[] = {{"", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
+                                {LUA_TABLIBNAME, luaopen_table}, {LUA_IOLIBNAME, luaopen_io},
+                                {LUA_OSLIBNAME, luaopen_os},     {LUA_STRLIBNAME, luaopen_string},
+                                {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug}};
+  for (const luaL_Reg& library : libraries) {
+    lua_pushcfunction(L, library.func);
+    lua_pushstring(L, library.name);
+    if (lua_pcall(L, 1, 0, 0) == 0) continue;
+    const std::string reason = errorValueText(L, -1);
+    lua_pop(L, 1);
+    if (library.func == luaopen_package)
+      standInForPackage(L, reason);
+    else
+      reportScriptError(reason.c_str());
+  }
+}
+
 // Every global and object kind, in registration order. The window object
 // comes after the edit and menu kinds: its edit and menubar fields take
 // their metatables at creation.
 void registerScriptNames(lua_State* L) {
-  luaL_openlibs(L);
+  openStandardLibraries(L);
   lua_settop(L, 0);
   registerDialogFunctions(L);
   setGlobalFunction(L, "executeInBackground", luaExecuteInBackground);
@@ -51,11 +84,9 @@ void registerScriptNames(lua_State* L) {
 
 }  // namespace
 
-std::string startupScriptPath() {
-  return pathBesideProgram("startup.lua");
-}
+std::wstring startupScriptPath() { return pathBesideProgram(L"startup.lua"); }
 
-bool runStartupScript(const char* path) {
+bool runStartupScript(const wchar_t* path) {
   ScriptLockHold hold;
   if (!hold.held() || !scriptHost.state) return false;
   bool succeeded = false;

@@ -44,7 +44,7 @@ extern ScriptHost scriptHost;
 // "startup.lua" from the executable's folder. Called once by start-up, on the
 // UI thread, after the windows and settings exist.
 void startScriptHost();
-// The start-up script's path: the executable's folder (ANSI) + "startup.lua".
-std::string startupScriptPath();
+// The start-up script's path: the executable's folder + "startup.lua".
+std::wstring startupScriptPath();
 // Runs a script file under the lock; its errors are reported.
-bool runStartupScript(const char* path);
+bool runStartupScript(const wchar_t* path);

@@ -3,5 +3,6 @@
 #include "app/editor_state.h"
 
 void runOnUiThread(const UiCall& call) {
+  SentUiCall sent(call);
   SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
 }

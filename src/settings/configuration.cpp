@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <memory>
 
 #include "app/editor_state.h"
+#include "document/file_access.h"
 #include "document/text_conversion.h"
 #include "settings/recent_files.h"
 
@@ -33,11 +32,6 @@ constexpr char FONT_FACE_KEY[] = "fontFace";
 // Bit order, which is also the writer's order.
 constexpr const char* OPTION_KEYS[] = {"autoLineWrap", "autoReload", "smartHome",
                                        "followIndentation", "showStatusBar"};
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 bool equalsIgnoringCase(const std::string& text, const char* word) {
   const size_t length = std::strlen(word);
@@ -161,13 +155,10 @@ void readConfigurationText(const std::string& text) {
   editor.tabSpaces = editor.defaultTabSpaces;
 }
 
-void readConfiguration(const char* path) {
-  FilePointer file(std::fopen(path, "rb"));
-  if (!file) return;
-  std::string text;
-  char block[4096];
-  while (size_t count = std::fread(block, 1, sizeof block, file.get())) text.append(block, count);
-  readConfigurationText(text);
+void readConfiguration(const wchar_t* path) {
+  const FileBytes file = readWholeFile(path);
+  if (file.status != ReadStatus::ok) return;
+  readConfigurationText(file.buffer.substr(0, file.size));
 }
 
 std::string configurationText() {
@@ -182,9 +173,16 @@ std::string configurationText() {
   return text;
 }
 
-void writeConfiguration(const char* path) {
-  FilePointer file(std::fopen(path, "wb"));
-  if (!file) return;
+bool writeConfiguration(const wchar_t* path) {
   const std::string text = configurationText();
-  std::fwrite(text.data(), 1, text.size(), file.get());
+  return writeFileSafely(path, [&text](const wchar_t* target) {
+    return writeWholeFile(target, text.data(), text.size());
+  });
+}
+
+void saveConfigurationAtExit(const wchar_t* path) {
+  if (writeConfiguration(path)) return;
+  const std::wstring message =
+      L"Unable to save the settings to " + std::wstring(path) + L": " + systemErrorText(GetLastError());
+  MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
 }

@@ -9,11 +9,15 @@ constexpr size_t CONFIGURATION_LINE_BYTES = 510;
 
 // Fills the editor settings and the recent files from the file at path.
 // A file that cannot be opened leaves every value as it was.
-void readConfiguration(const char* path);
+void readConfiguration(const wchar_t* path);
 // The same, from the file's contents.
 void readConfigurationText(const std::string& text);
-// Writes the current settings; a file that cannot be opened is left alone.
-void writeConfiguration(const char* path);
+// Writes the current settings in place of the file's old content, which
+// stays whole when they cannot be written. False then, and GetLastError
+// tells why.
+bool writeConfiguration(const wchar_t* path);
+// Writes the settings at exit; when that fails, tells the user once.
+void saveConfigurationAtExit(const wchar_t* path);
 // The file's contents for the current settings.
 std::string configurationText();
 // The ANSI bytes of text, only when reading them back gives exactly text.

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/status_line.h"
+#include "app/ui_call.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "script/ui_thread_call.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
@@ -37,6 +43,58 @@ TEST(MainWindow, LaysOutTheChildrenOnResize) {
   EXPECT_EQ(status.top, client.bottom - 32);
   EXPECT_EQ(status.right - status.left, client.right - 20);
   EXPECT_EQ(status.bottom - status.top, 27);
+}
+
+// The strips around the text and between it and the status line are the
+// window's own background, which has to be painted in the scroll bar colour.
+TEST(MainWindow, PaintsTheStripsAroundTheControls) {
+  ensureEditorStarted();
+  RECT client;
+  GetClientRect(editor.mainWindow, &client);
+  HDC window = GetDC(editor.mainWindow);
+  HDC memory = CreateCompatibleDC(window);
+  HBITMAP bitmap = CreateCompatibleBitmap(window, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  const COLORREF unpainted = RGB(1, 2, 3);
+  HBRUSH fill = CreateSolidBrush(unpainted);
+  FillRect(memory, &client, fill);
+  SendMessageW(editor.mainWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+  const RECT edit = childRect(editor.editControl);
+  const POINT strip[] = {{5, 5}, {client.right / 2, edit.bottom + 5}, {client.right - 5, client.bottom / 2}};
+  for (const POINT& point : strip)
+    EXPECT_EQ(GetPixel(memory, point.x, point.y), GetNearestColor(memory, GetSysColor(COLOR_SCROLLBAR)))
+        << point.x << "," << point.y;
+  SelectObject(memory, previous);
+  DeleteObject(fill);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(editor.mainWindow, window);
+}
+
+// Any process can send the message that asks the main window to run a
+// call: only a call this process is sending runs, and once.
+TEST(MainWindow, RunsOnlyTheCallsThisProcessSends) {
+  ensureEditorStarted();
+  int runs = 0;
+  const UiCall call{[](void* count) { ++*static_cast<int*>(count); }, &runs};
+  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+  PostMessageW(editor.mainWindow, WM_USER, UM_CALL, static_cast<LPARAM>(0xDEADBEEF));
+  PostMessageW(editor.mainWindow, WM_USER, UM_CALL, 0);
+  pumpMessages();
+  EXPECT_EQ(runs, 0);
+  runOnUiThread(call);
+  EXPECT_EQ(runs, 1);
+  // From another thread, which waits while this one serves the call.
+  std::atomic<bool> sent{false};
+  std::thread sender([&] {
+    runOnUiThread(call);
+    sent = true;
+  });
+  for (MSG message; !sent; Sleep(1)) PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  sender.join();
+  EXPECT_EQ(runs, 2);
+  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+  EXPECT_EQ(runs, 2) << "a call that has run is no longer known";
 }
 
 TEST(MainWindow, StartsWithTheDefaultOptionsChecked) {
@@ -165,7 +223,7 @@ TEST(Closing, CancelKeepsTheWindowAndTheText) {
   EXPECT_EQ(SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0), 1);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Question");
-  EXPECT_EQ(answer.text(), L"Do you want to save changes before closing ?");
+  EXPECT_EQ(answer.text(), L"Do you want to save changes to Untitled before closing?");
   EXPECT_FALSE(takeQuitMessage());
   EXPECT_EQ(editText(), L"keep me");
   EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
@@ -200,9 +258,11 @@ TEST(NewDocument, EmptiesTheTextAndForgetsTheHistory) {
 TEST(NewDocument, CancelInTheQuestionKeepsTheText) {
   resetDocument();
   typeText(L"unsaved");
+  setDocumentPath(L"C:\\notes\\plan.txt");
   DialogAnswerer answer(pressButton(IDCANCEL));
   command(CMD_NEW);
   ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.text(), L"Do you want to save changes to plan.txt before starting a new document?");
   EXPECT_EQ(editText(), L"unsaved");
 }
 

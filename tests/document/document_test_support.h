@@ -6,21 +6,7 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::wstring& path() const { return path_; }
-  std::wstring file(const std::wstring& name) const { return path_ + L"\\" + name; }
-  // The names of the files in it, sorted.
-  std::vector<std::wstring> names() const;
-
- private:
-  std::wstring path_;
-};
+#include "support/temp_folder.h"
 
 void writeBytes(const std::wstring& path, const std::string& bytes);
 std::string readBytes(const std::wstring& path);

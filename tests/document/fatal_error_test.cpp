@@ -11,6 +11,7 @@
 #include "document/fatal_error.h"
 #include "document_test_support.h"
 #include "resources/resource_ids.h"
+#include "script/ui_thread_call.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
@@ -85,8 +86,7 @@ void writeThroughNull(void*) { *static_cast<volatile int*>(nullptr) = 1; }
 TEST(FatalErrorChild, DISABLED_FaultInWindowProcedure) {
   startChildEditor();
   DialogAnswerer answer(recordMessage, 20000);
-  UiCall call = {writeThroughNull, nullptr};
-  SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&call));
+  runOnUiThread(UiCall{writeThroughNull, nullptr});
 }
 
 // Runs fault on a worker thread while the main thread keeps serving its

@@ -8,6 +8,7 @@
 #include "document/save_document.h"
 #include "document_fixture.h"
 #include "resources/resource_ids.h"
+#include "settings/recent_files.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -64,34 +65,107 @@ TEST_F(Saving, SavedDocumentTakesTheName) {
   EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"});
 }
 
+// A failed save names the file and the system's reason, leaves the document
+// modified under its old name, and leaves nothing new beside the file.
 TEST_F(Saving, FailuresShowTheMessageAndChangeNothing) {
   const std::wstring readOnly = makeFile(L"readonly.txt", "old content");
   SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::wstring held = makeFile(L"held.txt", "held content");
+  // Another program holds it open and shares nothing.
+  HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   const std::wstring fresh = folder.file(L"fresh.txt");
   struct Case {
     const char* what;
     std::wstring path;
     int encoding;
+    std::wstring reason;
   } cases[] = {
-      {"read-only file", readOnly, 0},
-      {"unsupported code page", fresh, 12345},
+      {"read-only file", readOnly, 0, systemErrorText(ERROR_ACCESS_DENIED)},
+      {"file held by another program", held, 0, systemErrorText(ERROR_SHARING_VIOLATION)},
+      {"missing folder", folder.file(L"gone\\fresh.txt"), 0, systemErrorText(ERROR_PATH_NOT_FOUND)},
+      {"no full form of the name", L"", 0, systemErrorText(ERROR_INVALID_NAME)},
+      {"unsupported code page", fresh, 12345, L"The encoding 12345 is not available on this system."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     resetDocument();
     setDocumentPath(L"C:\\before.txt");
     typeText(L"new content");
     setEncoding(c.encoding);
     DialogAnswerer answer(pressButton(IDOK));
-    EXPECT_EQ(saveDocument(c.path.c_str()), SaveResult::failed) << c.what;
-    ASSERT_TRUE(answer.finish()) << c.what;
+    EXPECT_EQ(saveDocument(c.path.c_str()), SaveResult::failed);
+    ASSERT_TRUE(answer.finish());
     EXPECT_EQ(answer.title(), L"Error");
-    EXPECT_EQ(answer.text(), L"Unable to save the file");
-    EXPECT_TRUE(modified()) << c.what;
-    EXPECT_EQ(*editor.currentPath, L"C:\\before.txt") << c.what;
+    EXPECT_EQ(answer.text(), L"Unable to save the file " + c.path + L": " + c.reason);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(*editor.currentPath, L"C:\\before.txt");
+    EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"held.txt", L"readonly.txt"}));
   }
+  CloseHandle(holder);
   EXPECT_EQ(readBytes(readOnly), "old content");
-  EXPECT_FALSE(fileExists(fresh));
+  EXPECT_EQ(readBytes(held), "held content");
   SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A document opened or saved by a relative name keeps naming that file after
+// the current folder changes (as the file dialogs change it).
+TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  const std::wstring first = folder.file(L"first");
+  const std::wstring second = folder.file(L"second");
+  CreateDirectoryW(first.c_str(), nullptr);
+  CreateDirectoryW(second.c_str(), nullptr);
+  writeBytes(first + L"\\notes.txt", "first notes");
+  writeBytes(second + L"\\notes.txt", "second notes");
+  editor.options &= ~OPTION_AUTO_RELOAD;
+
+  SetCurrentDirectoryW(first.c_str());
+  ASSERT_TRUE(openDocument(L"notes.txt", 0));
+  EXPECT_EQ(*editor.currentPath, first + L"\\notes.txt");
+  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"notes.txt"));
+  EXPECT_EQ(std::wstring(recentFiles[chooseRecentSlot(editor.currentPath->c_str())].path),
+            first + L"\\notes.txt");
+
+  SetCurrentDirectoryW(second.c_str());
+  typeText(L"edited ");
+  expectNoDialog([] { command(CMD_SAVE); }, "save after the folder changed");
+  EXPECT_EQ(readBytes(first + L"\\notes.txt"), "edited first notes");
+  EXPECT_EQ(readBytes(second + L"\\notes.txt"), "second notes");
+  command(CMD_RELOAD);
+  EXPECT_EQ(editText(), L"edited first notes");
+
+  EXPECT_EQ(saveDocument(L"..\\first\\.\\copy.txt"), SaveResult::written);
+  EXPECT_EQ(*editor.currentPath, first + L"\\copy.txt");
+  EXPECT_EQ(readBytes(first + L"\\copy.txt"), "edited first notes");
+  EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"first", L"second"}));
+  SetCurrentDirectoryW(before);
+}
+
+// A folder path longer than MAX_PATH, named outside the ANSI code page: the
+// new file and its replacement are written there like anywhere else.
+TEST_F(Saving, InAFolderOfAnyLengthAndName) {
+  std::wstring deep = folder.path();
+  for (int level = 0; level < 6; ++level) {
+    deep += L"\\\u041f\u0430\u043f\u043a\u0430-\u4e16\u754c-" + std::wstring(40, L'x');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  ASSERT_GT(deep.size(), size_t{MAX_PATH});
+  const std::wstring path = deep + L"\\\u0442\u0435\u0441\u0442.txt";
+  typeText(L"first");
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  typeText(L" second");
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  EXPECT_EQ(readBytes(path), "first second");
+  resetDocument();
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  EXPECT_EQ(editText(), L"first second");
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((deep + L"\\*.t*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_STREQ(found.cFileName, L"\u0442\u0435\u0441\u0442.txt");
+  EXPECT_FALSE(FindNextFileW(search, &found)) << "left beside it: " << testing::PrintToString(std::wstring(found.cFileName));
+  FindClose(search);
 }
 
 TEST_F(Saving, AWriteFailingPartWayLeavesTheOldContent) {

@@ -1,7 +1,9 @@
 #include <string>
 
+#include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "document/file_access.h"
 #include "document/open_document.h"
 #include "document_fixture.h"
 #include "resources/resource_ids.h"
@@ -9,7 +11,9 @@
 
 namespace {
 
-constexpr wchar_t SAVE_QUESTION[] = L"Do you want to save changes before closing ?";
+std::wstring saveQuestion(const std::wstring& name, const std::wstring& next) {
+  return L"Do you want to save changes to " + name + L" before " + next + L"?";
+}
 
 enum class Operation { open, openWithEncoding, recentFile, close };
 enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
@@ -22,6 +26,17 @@ const char* nameOf(Operation operation) {
     case Operation::close: return "close";
   }
   return "";
+}
+
+// What the question says comes next.
+std::wstring nextStep(Operation operation) {
+  switch (operation) {
+    case Operation::open:
+    case Operation::openWithEncoding: return L"opening another file";
+    case Operation::recentFile: return L"opening other.txt";
+    case Operation::close: return L"closing";
+  }
+  return L"";
 }
 
 const char* nameOf(Answer answer) {
@@ -83,9 +98,11 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
       ASSERT_TRUE(answerer.finish());
       ASSERT_EQ(sequence.titles.size(), sequence.steps.size());
       EXPECT_EQ(sequence.titles[0], L"Question");
-      EXPECT_EQ(sequence.texts[0], SAVE_QUESTION);
+      const bool untitled = answer == Answer::yesSaveAsCancelled;
+      EXPECT_EQ(sequence.texts[0], saveQuestion(untitled ? L"Untitled" : L"own.txt", nextStep(operation)));
       if (answer == Answer::yesSaveFails) {
-        EXPECT_EQ(sequence.texts[1], L"Unable to save the file");
+        EXPECT_EQ(sequence.texts[1],
+                  L"Unable to save the file " + own + L": " + systemErrorText(ERROR_ACCESS_DENIED));
       }
       if (answer == Answer::yesSaveAsCancelled) {
         EXPECT_EQ(sequence.titles[1], L"SAve as");
@@ -141,10 +158,32 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
     DialogAnswerer answer(pressButton(c.button));
     pumpMessages();
     ASSERT_TRUE(answer.finish());
-    EXPECT_EQ(answer.text(), SAVE_QUESTION);
+    EXPECT_EQ(answer.text(), saveQuestion(L"own.txt", L"opening requested.txt"));
     EXPECT_EQ(editText(), c.text);
     EXPECT_EQ(readBytes(own), c.ownFile);
   }
+}
+
+// Any process can post the private message that a request waits; what it
+// carries is never read, and without a waiting request nothing happens.
+TEST_F(UnsavedWork, ForeignOpenRequestMessagesAreIgnored) {
+  const std::wstring other = makeFile(L"requested.txt", "requested");
+  typeText(L"my work");
+  std::wstring live = L"not the receiver's to free";
+  const LPARAM garbage[] = {0, 1, static_cast<LPARAM>(0xDEADBEEF), reinterpret_cast<LPARAM>(&live)};
+  for (LPARAM value : garbage) PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, value);
+  expectNoDialog(pumpMessages, "no request waits");
+  EXPECT_EQ(editText(), L"my work");
+  EXPECT_EQ(live, L"not the receiver's to free");
+
+  // A real request is served once, whichever of the messages comes first.
+  EXPECT_EQ(requestOpen(other), 1);
+  PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, static_cast<LPARAM>(0xDEADBEEF));
+  DialogAnswerer answer(pressButton(IDNO));
+  pumpMessages();
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(editText(), L"requested");
+  expectNoDialog(pumpMessages, "the request was served");
 }
 
 }  // namespace

@@ -21,6 +21,29 @@ start_welo() {
   welo_pid=$!
 }
 
+# start_welo_at FOLDER PROGRAM [args...]: the same from another current folder,
+# or with a copy of the program elsewhere.
+start_welo_at() {
+  local folder=$1 program=$2
+  shift 2
+  welo_out=$sandbox/stdout.txt
+  (cd "$folder" && exec wine "$program" "$@" >"$welo_out" 2>/dev/null) &
+  welo_pid=$!
+}
+
+# run_tool NAME ARGS...: runs the test program tests/e2e/tools/NAME.cpp.
+run_tool() { local name=$1; shift; wine "$E2E_TOOLS/$name.exe" "$@"; }
+
+# send_message ARGS...: runs the message sender against the editor's window
+# (see tests/e2e/tools/window_message_sender.cpp) and prints what it says.
+send_message() { run_tool window_message_sender "$@" 2>/dev/null | tr -d '\r'; }
+
+# expect_alive WHAT: the editor is still running.
+expect_alive() {
+  sleep 0.5
+  kill -0 "$welo_pid" 2>/dev/null || fail "the editor ended after $1"
+}
+
 # find_window NAME: the id of a window whose name matches the extended
 # regular expression, letter case included (xdotool's own search ignores it).
 find_window() {

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -228,10 +229,19 @@ std::string outputOf(const std::function<void()>& action) {
 
 const std::string& startupOutput() { return startupText; }
 
-std::string writeScriptFile(const std::string& name, const std::string& text) {
-  const std::string path = temporaryFolder() + name;
-  std::ofstream(path, std::ios::binary) << text;
+std::wstring writeScriptFile(const std::wstring& name, const std::string& text) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, folder);
+  const std::wstring path = folder + name;
+  std::ofstream(std::filesystem::path(path), std::ios::binary) << text;
   return path;
+}
+
+std::string ansiOf(const std::wstring& text) {
+  std::string bytes(text.size() * 2 + 1, '\0');
+  bytes.resize(WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                                   static_cast<int>(bytes.size()), nullptr, nullptr));
+  return bytes;
 }
 
 bool waitForStartSignal(DWORD timeoutMs) {

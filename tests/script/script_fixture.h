@@ -32,8 +32,10 @@ std::string outputOf(const std::function<void()>& action);
 // What standard output received while the editor started (the start-up script included).
 const std::string& startupOutput();
 
-// Writes a script file in the temporary folder and returns its ANSI path.
-std::string writeScriptFile(const std::string& name, const std::string& text);
+// Writes a script file in the temporary folder and returns its path.
+std::wstring writeScriptFile(const std::wstring& name, const std::string& text);
+// Text in the ANSI code page, as scripts and their messages carry it.
+std::string ansiOf(const std::wstring& text);
 // Waits until a snippet has called signalStart().
 bool waitForStartSignal(DWORD timeoutMs = 5000);
 // How many times needle occurs in text.

@@ -37,7 +37,7 @@ using ScriptHostTest = ScriptTest;
 TEST_F(ScriptHostTest, MissingStartupScriptIsReportedOnceAndTheEditorWorks) {
   const std::string& output = startupOutput();
   EXPECT_EQ(countOf(output, "Lua error : "), 1) << output;
-  EXPECT_NE(output.find("Lua error : cannot open " + startupScriptPath()), std::string::npos)
+  EXPECT_NE(output.find("Lua error : cannot open " + ansiOf(startupScriptPath()) + ": "), std::string::npos)
       << output;
   EXPECT_NE(output.find("\r\n"), std::string::npos);
   EXPECT_EQ(runLua("answer = 6 * 7"), std::nullopt);
@@ -46,20 +46,20 @@ TEST_F(ScriptHostTest, MissingStartupScriptIsReportedOnceAndTheEditorWorks) {
 }
 
 TEST_F(ScriptHostTest, StartupScriptPathIsBesideTheExecutable) {
-  char module[512] = {};
-  GetModuleFileNameA(nullptr, module, sizeof module);
-  std::string expected(module);
-  expected = expected.substr(0, expected.find_last_of('\\') + 1) + "startup.lua";
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring expected(module);
+  expected = expected.substr(0, expected.find_last_of(L'\\') + 1) + L"startup.lua";
   EXPECT_EQ(startupScriptPath(), expected);
 }
 
 TEST_F(ScriptHostTest, SyntaxErrorNamesFileAndLineWithoutTraceback) {
-  const std::string path = writeScriptFile("welo_syntax.lua", "first = 1\nsecond = = 2\n");
+  const std::wstring path = writeScriptFile(L"welo_syntax.lua", "first = 1\nsecond = = 2\n");
   bool succeeded = true;
   const std::string output = outputOf([&] { succeeded = runStartupScript(path.c_str()); });
   EXPECT_FALSE(succeeded);
   EXPECT_EQ(countOf(output, "Lua error : "), 1) << output;
-  EXPECT_NE(output.find("Lua error : " + path + ":2: unexpected symbol near '='\r\n"),
+  EXPECT_NE(output.find("Lua error : " + ansiOf(path) + ":2: unexpected symbol near '='\r\n"),
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("stack traceback"), std::string::npos) << output;
@@ -67,22 +67,44 @@ TEST_F(ScriptHostTest, SyntaxErrorNamesFileAndLineWithoutTraceback) {
 }
 
 TEST_F(ScriptHostTest, RunTimeErrorHasTracebackAndEarlierSettingsStay) {
-  const std::string path = writeScriptFile(
-      "welo_runtime.lua",
+  const std::wstring path = writeScriptFile(
+      L"welo_runtime.lua",
       "early = 1\nwindow.onAfterNew = function() newSeen = true end\nerror('boom')\nlate = 2\n");
   bool succeeded = true;
   const std::string output = outputOf([&] { succeeded = runStartupScript(path.c_str()); });
   EXPECT_FALSE(succeeded);
   EXPECT_EQ(countOf(output, "Lua error : "), 1) << output;
-  EXPECT_NE(output.find(path + ":3: boom\nstack traceback:\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(ansiOf(path) + ":3: boom\nstack traceback:\n"), std::string::npos) << output;
   EXPECT_EQ(luaValue("early"), "1");
   EXPECT_EQ(luaValue("late"), "nil");
   raiseAfterNew();
   EXPECT_EQ(luaValue("newSeen"), "true");
 }
 
+// Any file name can be run, and its messages name it (in the ANSI code page,
+// as scripts see names) with the right line numbers.
+TEST_F(ScriptHostTest, ScriptFilesRunFromAnyPathAndNameThemselves) {
+  const struct {
+    const wchar_t* name;
+    const char* text;
+    const char* where;  // where the error is said to be
+  } cases[] = {
+      {L"welo_\u0442\u0435\u0441\u0442_\u4e16\u754c.lua", "ran = 1\nerror('here')\n", ":2: here"},
+      {L"welo_hash.lua", "#!/usr/bin/lua, skipped\nran = 1\nerror('here')\n", ":3: here"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = writeScriptFile(c.name, c.text);
+    ASSERT_EQ(runLua("ran = nil"), std::nullopt);
+    const std::string output = outputOf([&] { runStartupScript(path.c_str()); });
+    DeleteFileW(path.c_str());
+    EXPECT_EQ(luaValue("ran"), "1") << output;
+    EXPECT_NE(output.find("Lua error : " + ansiOf(path) + c.where + "\nstack traceback:"), std::string::npos)
+        << output;
+  }
+}
+
 TEST_F(ScriptHostTest, BackgroundFunctionRunsAfterTheScriptOnAnotherThread) {
-  const std::string path = writeScriptFile("welo_background.lua",
+  const std::wstring path = writeScriptFile(L"welo_background.lua",
                                            "order = {}\n"
                                            "executeInBackground(function()\n"
                                            "  order[#order + 1] = 'background'\n"

@@ -4,6 +4,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "document/format_setters.h"
+#include "document/open_document.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script_fixture.h"
@@ -94,6 +95,23 @@ TEST_F(WindowObjectTest, FilenameIsTheDocumentPathOrNil) {
   EXPECT_EQ(luaValue("window.filename"), "nil");
   setDocumentPath(L"C:\\docs\\r\u00e9sum\u00e9.txt");
   EXPECT_EQ(luaValue("window.filename"), "C:\\docs\\r\xe9sum\xe9.txt");
+}
+
+// A document opened by a relative name is known by its full path: the title
+// shows its name, scripts get the whole path.
+TEST_F(WindowObjectTest, RelativelyOpenedDocumentIsKnownByItsFullPath) {
+  const std::wstring path = writeScriptFile(L"welo_relative.txt", "text");
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  SetCurrentDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str());
+  ASSERT_EQ(runLua("window.onAfterOpen = function(name) opened = name end"), std::nullopt);
+  EXPECT_TRUE(openDocument(L"welo_relative.txt", OPEN_QUIET));
+  SetCurrentDirectoryW(before);
+  EXPECT_EQ(luaValue("window.filename"), ansiOf(path));
+  EXPECT_EQ(luaValue("opened"), ansiOf(path));
+  EXPECT_EQ(windowText(editor.mainWindow), L"welo_relative.txt - Welo");
+  ASSERT_EQ(runLua("window.onAfterOpen = nil"), std::nullopt);
+  DeleteFileW(path.c_str());
 }
 
 TEST_F(WindowObjectTest, EventPropertiesKeepTheVeryFunction) {

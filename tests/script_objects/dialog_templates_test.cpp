@@ -115,4 +115,35 @@ TEST(ScriptDialogTemplates, HoldTheirControlsAsTabled) {
   }
 }
 
+// Every combo box of every dialog opens a list that shows several of its
+// items at once (a template's combo height is that of its open list).
+TEST(DialogTemplates, EveryComboBoxListShowsItsItems) {
+  ensureEditorStarted();
+  constexpr int SHOWN_ITEMS = 5;
+  for (const wchar_t* name : {L"PROMPT", L"SR", L"GOLINE", L"CHOICE", L"OUTPUT"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    HWND dialog = CreateDialogParamW(editor.instance, name, editor.mainWindow, inertDialogProc, 0);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t className[32] = {};
+      GetClassNameW(child, className, 32);
+      if (_wcsicmp(className, L"ComboBox") != 0) continue;
+      SCOPED_TRACE(GetDlgCtrlID(child));
+      for (int i = 0; i < 2 * SHOWN_ITEMS; ++i)
+        SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"an item"));
+      SendMessageW(child, CB_SHOWDROPDOWN, TRUE, 0);
+      COMBOBOXINFO info = {};
+      info.cbSize = sizeof info;
+      ASSERT_TRUE(GetComboBoxInfo(child, &info));
+      RECT list;
+      GetClientRect(info.hwndList, &list);
+      const LRESULT itemHeight = SendMessageW(child, CB_GETITEMHEIGHT, 0, 0);
+      EXPECT_GE(list.bottom, SHOWN_ITEMS * itemHeight) << "the open list is " << list.bottom << " pixels high";
+      SendMessageW(child, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    DestroyWindow(dialog);
+  }
+}
+
 }  // namespace

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "document/file_access.h"
 #include "settings_fixture.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -148,8 +155,8 @@ constexpr char DEFAULT_FILE[] =
     "fontFace=Courier new\r\nfontSize=12\r\n";
 
 TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
-  const std::string path = temporaryPath("welo-no-such.ini");
-  std::remove(path.c_str());
+  const std::wstring path = temporaryPath(L"welo-no-such.ini");
+  DeleteFileW(path.c_str());
   editor.fontSize = 30;  // a missing file changes nothing at all
   readConfiguration(path.c_str());
   EXPECT_EQ(editor.fontSize, 30);
@@ -160,7 +167,7 @@ TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
   EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
   writeConfiguration(path.c_str());
   EXPECT_EQ(fileBytes(path), DEFAULT_FILE);
-  std::remove(path.c_str());
+  DeleteFileW(path.c_str());
 }
 
 TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
@@ -180,8 +187,9 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
       "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
       "fontFace=Lucida Console\r\nfontSize=10\r\n"
       "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\n";
-  const std::string path = temporaryPath("welo-round-trip.ini");
-  writeConfiguration(path.c_str());
+  // A name outside the ANSI code page: the file is read and written wide.
+  const std::wstring path = temporaryPath(L"welo-\u043f\u0430\u043f\u043a\u0430-\u4e16\u754c.ini");
+  EXPECT_TRUE(writeConfiguration(path.c_str()));
   EXPECT_EQ(fileBytes(path), expected);
 
   const EditorState written = editor;
@@ -189,7 +197,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   std::copy(std::begin(recentFiles), std::end(recentFiles), writtenRecent);
   resetSettings();
   readConfiguration(path.c_str());
-  std::remove(path.c_str());
+  DeleteFileW(path.c_str());
   EXPECT_EQ(editor.defaultEncoding, written.defaultEncoding);
   EXPECT_EQ(editor.currentEncoding, 65001);
   EXPECT_EQ(editor.defaultLineEnding, written.defaultLineEnding);
@@ -230,6 +238,97 @@ TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
   resetSettings();
   readConfigurationText(text);
   EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
+}
+
+void putFile(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// Presses OK on every message box that shows while body runs; their texts.
+std::vector<std::wstring> messageBoxesDuring(const std::function<void()>& body) {
+  std::vector<std::wstring> texts;
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    HWND answered = nullptr;
+    while (!done) {
+      HWND box = findProcessDialog();
+      if (box && box != answered) {
+        Sleep(50);  // let it finish initialising
+        wchar_t text[1024] = {};
+        GetWindowTextW(GetDlgItem(box, 0xFFFF), text, 1024);
+        texts.push_back(text);
+        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        answered = box;
+      }
+      Sleep(10);
+    }
+  });
+  body();
+  done = true;
+  answerer.join();
+  return texts;
+}
+
+// Settings that cannot be written leave the old file whole and nothing else
+// in its folder, and say why.
+TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
+  TempFolder folder;
+  const std::wstring ini = folder.file(L"welo.ini");
+  const std::string old = "fontSize=30\r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare, undo;
+    std::wstring path;
+    DWORD error;
+  } cases[] = {
+      {"read-only file", [&] { SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY); },
+       [&] { SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL); }, ini, ERROR_ACCESS_DENIED},
+      {"a folder of that name", [&] { CreateDirectoryW(folder.file(L"sub.ini").c_str(), nullptr); },
+       [&] { RemoveDirectoryW(folder.file(L"sub.ini").c_str()); }, folder.file(L"sub.ini"), ERROR_ACCESS_DENIED},
+      {"missing folder", [] {}, [] {}, folder.file(L"gone\\welo.ini"), ERROR_PATH_NOT_FOUND},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putFile(ini, old);
+    c.prepare();
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(writeConfiguration(c.path.c_str()));
+    EXPECT_EQ(GetLastError(), c.error);
+    c.undo();
+    EXPECT_EQ(fileBytes(ini), old);
+    EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"welo.ini"});
+  }
+
+  // Held open by another program that shares nothing: the old file stays.
+  HANDLE held = CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(writeConfiguration(ini.c_str()));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  CloseHandle(held);
+  EXPECT_EQ(fileBytes(ini), old);
+  EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"welo.ini"});
+
+  EXPECT_TRUE(writeConfiguration(ini.c_str()));
+  EXPECT_EQ(fileBytes(ini), DEFAULT_FILE);
+}
+
+TEST_F(ConfigurationTest, AtExitAFailedWriteIsToldOnce) {
+  ensureEditorStarted();
+  TempFolder folder;
+  const std::wstring ini = folder.file(L"welo.ini");
+  putFile(ini, "fontSize=30\r\n");
+  SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+  std::vector<std::wstring> texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  EXPECT_EQ(texts, std::vector<std::wstring>{L"Unable to save the settings to " + ini + L": " +
+                                             systemErrorText(ERROR_ACCESS_DENIED)});
+  SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(fileBytes(ini), "fontSize=30\r\n");
+
+  texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  EXPECT_TRUE(texts.empty());
+  EXPECT_EQ(fileBytes(ini), DEFAULT_FILE);
 }
 
 TEST(ExactAnsiBytes, KeepsWhatConvertsBackExactly) {

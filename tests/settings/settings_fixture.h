@@ -9,8 +9,8 @@
 #include "settings/recent_files.h"
 
 void resetSettings();
-std::string temporaryPath(const char* name);
-std::string fileBytes(const std::string& path);
+std::wstring temporaryPath(const wchar_t* name);
+std::string fileBytes(const std::wstring& path);
 
 class SettingsTest : public testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,28 +22,28 @@ constexpr char SHUTDOWN_FILE[] =
     "autoLineWrap=1\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=0\r\n"
     "fontFace=Courier new\r\nfontSize=12\r\nfile2=C:\\from-config.txt@42\r\n";
 
-std::string besideProgram() {
-  char module[512] = {};
-  GetModuleFileNameA(nullptr, module, sizeof module - 1);
-  std::string path(module);
-  return path.erase(path.find_last_of('\\') + 1) + "welo.ini";
+std::wstring besideProgram() {
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring path(module);
+  return path.erase(path.find_last_of(L'\\') + 1) + L"welo.ini";
 }
 
 class ConfigurationAroundTheEditor : public testing::Environment {
  public:
   void SetUp() override {
-    const std::string path = besideProgram();
-    ASSERT_TRUE(fileBytes(path).empty()) << "a welo.ini is already beside the tests: " << path;
-    std::ofstream(path, std::ios::binary) << STARTUP_FILE;
+    const std::wstring path = besideProgram();
+    ASSERT_TRUE(fileBytes(path).empty()) << "a welo.ini is already beside the tests";
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << STARTUP_FILE;
     ensureEditorStarted();
     // Gone at once, so no other test program ever starts with it.
-    std::remove(path.c_str());
+    DeleteFileW(path.c_str());
   }
   void TearDown() override {
     shutdownEditor();
-    const std::string path = besideProgram();
+    const std::wstring path = besideProgram();
     EXPECT_EQ(fileBytes(path), SHUTDOWN_FILE);
-    std::remove(path.c_str());
+    DeleteFileW(path.c_str());
   }
 };
 

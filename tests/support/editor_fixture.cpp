@@ -10,7 +10,7 @@ void ensureEditorStarted() {
   static bool started = false;
   if (started) return;
   started = true;
-  startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   pumpMessages();
   // There is no startup.lua beside the test programs, so start-up reported
   // it in a script window; tests begin without script windows.

@@ -10,7 +10,7 @@ for name in one two three four; do printf "$name on disk" > "$sandbox/$name.txt"
 drop() {
   local title=$1 files=() name; shift
   for name in "$@"; do files+=("$(winpath "$sandbox/$name")"); done
-  wine "$WELO_DROP_FILES" "$title" "${files[@]}" || fail "the drop on '$title' was not posted"
+  run_tool drop_files "$title" "${files[@]}" || fail "the drop on '$title' was not posted"
 }
 # no_window NAME: after a while for it to appear, there is still none.
 no_window() { sleep 1; ! find_window "$1" >/dev/null || fail "a window '$1' appeared"; }
