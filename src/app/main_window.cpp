@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
-#include "app/file_drop.h"
+#include "document/dropped_files.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"

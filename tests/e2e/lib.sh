@@ -38,6 +38,13 @@ run_tool() { local name=$1; shift; wine "$E2E_TOOLS/$name.exe" "$@"; }
 # (see tests/e2e/tools/window_message_sender.cpp) and prints what it says.
 send_message() { run_tool window_message_sender "$@" 2>/dev/null | tr -d '\r'; }
 
+# question_says TEXT: the open "Question" box says exactly TEXT.
+question_says() {
+  local said
+  said=$(run_tool dialog_text Question 2>/dev/null)
+  [ "$said" = "$1" ] || fail "the question says [$said], expected [$1]"
+}
+
 # expect_alive WHAT: the editor is still running.
 expect_alive() {
   sleep 0.5

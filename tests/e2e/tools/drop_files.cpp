@@ -7,33 +7,15 @@
 // DragQueryFileW reads. The editor's DragFinish then fails to free it, which
 // Wine shrugs off; this trick belongs to this test program only.
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/drop_block.h"
 
-// DROPFILES, then every name with its terminator, then one more terminator.
-std::vector<char> buildDrop(const std::vector<std::wstring>& names) {
-  size_t units = 1;
-  for (const std::wstring& name : names) units += name.size() + 1;
-  std::vector<char> block(sizeof(DROPFILES) + units * sizeof(wchar_t), 0);
-  auto* drop = reinterpret_cast<DROPFILES*>(block.data());
-  drop->pFiles = sizeof(DROPFILES);
-  drop->pt = {40, 40};
-  drop->fNC = FALSE;
-  drop->fWide = TRUE;
-  auto* at = reinterpret_cast<wchar_t*>(drop + 1);
-  for (const std::wstring& name : names) {
-    std::memcpy(at, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-    at += name.size() + 1;
-  }
-  return block;
-}
+namespace {
 
 struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -64,7 +46,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "drop_files: no editor window with that title\n");
     return 2;
   }
-  void* drop = placeInProcessOf(target, buildDrop(std::vector<std::wstring>(argv + 2, argv + argc)));
+  void* drop = placeInProcessOf(target, dropBlock(std::vector<std::wstring>(argv + 2, argv + argc)));
   if (!drop || !PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
     std::fprintf(stderr, "drop_files: the drop could not be posted\n");
     return 1;
