@@ -116,13 +116,31 @@ std::wstring setting(HANDLE context, const wchar_t* space, const wchar_t* name) 
   return value;
 }
 
-TEST_F(ReleaseExe, AsksForPerMonitorDpiWithTheOlderFallback) {
+// Per-monitor DPI with the fallback older systems read, and long paths.
+TEST_F(ReleaseExe, DeclaresItsWindowsSettings) {
   ActivationContext context = programContext(exe);
   ASSERT_TRUE(context) << "the loader refuses the manifest: " << GetLastError();
-  EXPECT_EQ(setting(context.get(), L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
-            L"PerMonitorV2, PerMonitor");
-  EXPECT_EQ(setting(context.get(), L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
-            L"true/pm");
+  const wchar_t* const settings2005 = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
+  const wchar_t* const settings2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+  const struct {
+    const wchar_t *space, *name, *value;
+  } settings[] = {{settings2016, L"dpiAwareness", L"PerMonitorV2, PerMonitor"},
+                  {settings2005, L"dpiAware", L"true/pm"},
+                  {settings2016, L"longPathAware", L"true"}};
+  for (const auto& s : settings) EXPECT_EQ(setting(context.get(), s.space, s.name), s.value) << s.name;
+}
+
+// Without a requested level, Windows would redirect a refused write beside
+// welo.exe to a per-user copy instead of failing it.
+TEST_F(ReleaseExe, RunsAsInvokerWithoutUiAccess) {
+  ActivationContext context = programContext(exe);
+  ASSERT_TRUE(context) << "the loader refuses the manifest: " << GetLastError();
+  ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level = {};
+  ASSERT_TRUE(QueryActCtxW(0, context.get(), nullptr, RunlevelInformationInActivationContext, &level,
+                           sizeof level, nullptr))
+      << GetLastError();
+  EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+  EXPECT_FALSE(level.UiAccess);
 }
 
 std::wstring assemblyIdentity(HANDLE context, DWORD index) {
