@@ -42,7 +42,11 @@ bool registerMainWindowClass(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
+// The system's status font, not the stock font a STATIC starts with: that one
+// is made for the system's DPI once and would not follow the window to a
+// screen of another scale. The line itself is as tall as its font needs.
 void createStatusLine() {
+  editor.statusFont = createStatusFont(editor.dpi);
   const RECT place = currentChildLayout().status;
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX | SS_CENTERIMAGE;
   editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1", style, place.left, place.top,
@@ -50,7 +54,6 @@ void createStatusLine() {
                                       reinterpret_cast<HMENU>(IDC_STATUS_LINE), editor.instance, nullptr);
   editor.statusPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       editor.statusLine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusLineProc)));
-  editor.statusFont = createStatusFont(editor.dpi);
   SendMessageW(editor.statusLine, WM_SETFONT, reinterpret_cast<WPARAM>(editor.statusFont), FALSE);
 }
 

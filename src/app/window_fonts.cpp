@@ -44,6 +44,17 @@ HFONT createStatusFont(int dpi) {
   return CreateFontIndirectW(&font);
 }
 
+int fontCellHeight(HFONT font) {
+  if (!font) return 0;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICW metrics = {};
+  const bool measured = GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  return measured ? metrics.tmHeight : 0;
+}
+
 void renewWindowFonts() {
   replaceFont(editor.editorFont, createEditorFont(editor.fontFace, editor.fontSize, editor.dpi));
   replaceFont(editor.statusFont, createStatusFont(editor.dpi));

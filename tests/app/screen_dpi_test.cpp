@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_state.h"
+#include "app/status_line.h"
+#include "app/window_fonts.h"
 #include "app/window_layout.h"
 #include "script_objects/output_window.h"
 #include "support/editor_fixture.h"
@@ -17,22 +19,27 @@ std::string describe(const RECT& r) {
 }
 
 // Every piece of the 96-DPI layout (margin 10, status line 27 high, 12 under
-// the text, 5 above the bottom) scaled and rounded on its own.
+// the text, 5 above the bottom) scaled and rounded on its own; a status font
+// taller than the line leaves it 6 pixels (at 96 DPI) of border and air.
 TEST(ChildLayout, ScalesEachPieceWithTheDpi) {
   struct Case {
-    int dpi;
+    int dpi, statusText;
     RECT edit, status;
   } cases[] = {
-      {96, {10, 10, 790, 556}, {10, 568, 790, 595}},
-      {120, {13, 13, 787, 545}, {13, 560, 787, 594}},  // 12.5 and 6.25 round to 13 and 6
-      {144, {15, 15, 785, 533}, {15, 551, 785, 592}},  // 40.5 and 7.5 round up
-      {192, {20, 20, 780, 512}, {20, 536, 780, 590}},
+      {96, 13, {10, 10, 790, 556}, {10, 568, 790, 595}},
+      {96, 21, {10, 10, 790, 556}, {10, 568, 790, 595}},  // 21 + 6 fits exactly
+      {96, 30, {10, 10, 790, 547}, {10, 559, 790, 595}},  // a large status font
+      {120, 16, {13, 13, 787, 545}, {13, 560, 787, 594}},  // 12.5 and 6.25 round to 13 and 6
+      {144, 20, {15, 15, 785, 533}, {15, 551, 785, 592}},  // 40.5 and 7.5 round up
+      {144, 40, {15, 15, 785, 525}, {15, 543, 785, 592}},  // 40 + 9
+      {192, 30, {20, 20, 780, 512}, {20, 536, 780, 590}},
   };
   for (const Case& c : cases) {
-    const ChildLayout layout = childLayout(800, 600, c.dpi);
-    EXPECT_TRUE(layout.edit == c.edit) << c.dpi << " DPI: text at " << describe(layout.edit);
-    EXPECT_TRUE(layout.status == c.status) << c.dpi << " DPI: status line at " << describe(layout.status);
-    EXPECT_LT(layout.edit.bottom, layout.status.top) << c.dpi;
+    const ChildLayout layout = childLayout(800, 600, c.dpi, c.statusText);
+    const std::string name = std::to_string(c.dpi) + " DPI, text " + std::to_string(c.statusText);
+    EXPECT_TRUE(layout.edit == c.edit) << name << ": text at " << describe(layout.edit);
+    EXPECT_TRUE(layout.status == c.status) << name << ": status line at " << describe(layout.status);
+    EXPECT_LT(layout.edit.bottom, layout.status.top) << name;
   }
 }
 
@@ -72,8 +79,12 @@ TEST(DpiChange, FontsAndLayoutFollowTheNewScreen) {
   HWND output = openOutputWindow(L"Label", L"text", L"Output");
   ASSERT_NE(output, nullptr);
 
+  updateStatusLine();
+  editor.statusReadCount = 0;
   const RECT suggested = {40, 30, 40 + 1100, 30 + 820};
   changeDpi(144, suggested);
+  UpdateWindow(editor.statusLine);
+  EXPECT_EQ(windowText(editor.statusLine), L"Li 1, col 1, 0%") << "a screen reader still gets the text";
 
   EXPECT_TRUE(windowRect(editor.mainWindow) == suggested) << describe(windowRect(editor.mainWindow));
   EXPECT_EQ(editor.dpi, 144);
@@ -82,6 +93,9 @@ TEST(DpiChange, FontsAndLayoutFollowTheNewScreen) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(output, WM_GETFONT, 0, 0)), editor.editorFont);
   EXPECT_EQ(GetObjectType(oldFont), 0u) << "the old font is deleted";
   EXPECT_GT(std::abs(fontOf(editor.statusLine).lfHeight), std::abs(statusBefore.lfHeight));
+  RECT statusInside;
+  GetClientRect(editor.statusLine, &statusInside);
+  EXPECT_GE(statusInside.bottom, fontCellHeight(editor.statusFont)) << "the status text shows whole";
   const ChildLayout layout = currentChildLayout();
   EXPECT_TRUE(childRect(editor.editControl) == layout.edit) << describe(childRect(editor.editControl));
   EXPECT_TRUE(childRect(editor.statusLine) == layout.status) << describe(childRect(editor.statusLine));
