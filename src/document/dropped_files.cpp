@@ -22,6 +22,11 @@ bool mayOpenAll(size_t count) {
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+bool isFolder(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The full names a drop carries, in its order; the drop is released.
 std::vector<std::wstring> takeDroppedFiles(HDROP drop) {
   std::vector<std::wstring> names;
@@ -44,4 +49,16 @@ void openDroppedFiles(const std::vector<std::wstring>& names) {
 
 }  // namespace
 
-void onDropFiles(HDROP drop) { openDroppedFiles(takeDroppedFiles(drop)); }
+// Folders are no documents: they are left out, and a drop of folders alone
+// is answered with why nothing opens.
+void onDropFiles(HDROP drop) {
+  std::vector<std::wstring> names = takeDroppedFiles(drop);
+  const std::wstring first = names.empty() ? std::wstring() : names.front();
+  std::erase_if(names, isFolder);
+  if (names.empty() && !first.empty()) {
+    const std::wstring message = L"Unable to open " + first + L": it is a folder, not a file.";
+    MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+    return;
+  }
+  openDroppedFiles(names);
+}

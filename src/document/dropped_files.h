@@ -7,5 +7,6 @@
 // question about unsaved changes, unless another window already has it, which
 // then comes to the front; every further file opens in a new instance. More
 // than a few new instances are asked for first. Cancel to the save question or
-// No to the many windows stops the whole drop. The drop is released.
+// No to the many windows stops the whole drop. Folders are left out. The drop
+// is released.
 void onDropFiles(HDROP drop);

@@ -47,4 +47,25 @@ TEST_F(DroppedFiles, ManyFilesAskFirstAndNoLeavesAllAsItWas) {
   EXPECT_FALSE(editor.currentPath.has_value());
 }
 
+// Folders are no documents: a folder alone is told and the unsaved work is
+// not asked about; a folder before a file leaves the file first.
+TEST_F(DroppedFiles, FoldersAreLeftOut) {
+  const std::wstring file = makeFile(L"notes.txt", "notes");
+  const std::wstring inner = folder.file(L"Папка 世界");
+  ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+
+  typeText(L"my work");
+  DialogAnswerer told(pressButton(IDOK));
+  dropOnMainWindow({inner});
+  ASSERT_TRUE(told.finish());
+  EXPECT_EQ(told.title(), L"Error");
+  EXPECT_EQ(told.text(), L"Unable to open " + inner + L": it is a folder, not a file.");
+  expectNoDialog(pumpMessages, "after the folder");
+  EXPECT_EQ(editText(), L"my work");
+
+  resetDocument();
+  expectNoDialog([&] { dropOnMainWindow({inner, file}); }, "a folder and a file");
+  EXPECT_EQ(editText(), L"notes");
+}
+
 }  // namespace
