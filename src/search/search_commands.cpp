@@ -9,6 +9,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/locked_document_text.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/plain_search.h"
@@ -138,7 +139,8 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
       result = replaceAllPlain(pattern, replacement, subject, caseSensitive);
   }
   if (result) {
-    SendMessageW(editor.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(result->c_str()));
+    // Only the span from the first to the last change reaches the control.
+    replaceRange(editor.editControl, rangeStart, rangeEnd, *result);
     if (keptEnd - keptStart > 0)
       select(rangeStart, rangeStart + static_cast<int>(result->size()));
     else
