@@ -25,23 +25,24 @@ size_t nextLineFeed(std::wstring_view text, size_t from) {
 struct KeptLines {
   bool valid = false;
   HWND control = nullptr;
+  HLOCAL buffer = nullptr;
   size_t length = 0;
   LineIndex index;
 };
 
 KeptLines keptLines;
 
-// The length is checked as well: a change that went unreported still cannot
-// leave lines that run past the text.
-const LineIndex& documentLines(HWND control, std::wstring_view text) {
+const KeptLines& documentLines(HWND control) {
   KeptLines& kept = keptLines;
-  if (!kept.valid || kept.control != control || kept.length != text.size()) {
-    kept.index = LineIndex(text);
-    kept.control = control;
-    kept.length = text.size();
-    kept.valid = true;
-  }
-  return kept.index;
+  if (kept.valid && kept.control == control) return kept;
+  LockedDocumentText text(control);
+  kept.index = LineIndex(text.text());
+  kept.control = control;
+  kept.buffer = text.handle();
+  kept.length = text.text().size();
+  // A control that gives out no buffer is read afresh every time.
+  kept.valid = kept.buffer != nullptr;
+  return kept;
 }
 
 }  // namespace
@@ -60,16 +61,23 @@ int LineIndex::lineOf(int position) const {
 std::wstring_view LineIndex::line(std::wstring_view text, int line) const {
   const size_t start = std::min<size_t>(starts_[line], text.size());
   if (line + 1 == count()) return text.substr(start);
-  size_t end = starts_[line + 1] - 1;  // the LF
+  size_t end = std::min<size_t>(starts_[line + 1] - 1, text.size());  // the LF
   for (int cr = 0; cr < 2 && end > start && text[end - 1] == L'\r'; ++cr) --end;
   return text.substr(start, end - start);
 }
 
-ControlLines::ControlLines(HWND control) : text_(control), index_(&own_) {
-  if (control == editor.editControl)
-    index_ = &documentLines(control, text());
-  else
+ControlLines::ControlLines(HWND control) : index_(&own_) {
+  if (control == editor.editControl) {
+    const KeptLines& kept = documentLines(control);
+    if (kept.buffer)
+      text_.emplace(kept.buffer, kept.length);
+    else
+      text_.emplace(control);
+    index_ = &kept.index;
+  } else {
+    text_.emplace(control);
     own_ = LineIndex(text());
+  }
 }
 
 void forgetDocumentLines() { keptLines.valid = false; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,20 +31,22 @@ class LineIndex {
 };
 
 // A control's text, read in place, with its lines. The document's index is
-// made on the first use after a change of its text and kept until the next
-// one; another control's is made for each use. UI thread only.
+// made on the first use after a change of its text and kept, with where the
+// control keeps the text, until the next change: a use then sends the
+// control no message. Another control's index is made for each use. UI
+// thread only.
 class ControlLines {
  public:
   explicit ControlLines(HWND control);
   ControlLines(const ControlLines&) = delete;
   ControlLines& operator=(const ControlLines&) = delete;
 
-  std::wstring_view text() const { return text_.text(); }
+  std::wstring_view text() const { return text_->text(); }
   const LineIndex& index() const { return *index_; }
   std::wstring_view line(int n) const { return index_->line(text(), n); }
 
  private:
-  LockedDocumentText text_;
+  std::optional<LockedDocumentText> text_;
   LineIndex own_;
   const LineIndex* index_;
 };

@@ -15,6 +15,7 @@
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
@@ -27,10 +28,14 @@ constexpr char CHOICE_HANDLE[] = "choicehandle";
 
 // Runs work on the UI thread: the document, its undo history, second cursor
 // and status line belong to it, and a background script must not race the
-// user's typing there.
+// user's typing there. A script already there calls it at once, without the
+// message a loop reading every line would send for each one.
 template <typename Work>
 void runOnUi(Work& work) {
-  runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
+  if (GetCurrentThreadId() == scriptHost.uiThread)
+    work();
+  else
+    runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
 }
 
 // A read made on the UI thread, where the control's buffer and the

@@ -100,14 +100,15 @@ void findPrevious() {
   showMatch(match);
 }
 
+// Without a selection the whole text is the range. It is not selected on the
+// way: the range alone says what is replaced, the view stays where the user
+// looks, and Undo brings back the caret rather than a selection of everything.
 void replaceAllRequest() {
   const Selection selection = currentSelection();
   int rangeStart = selection.start, rangeEnd = selection.end;
   if (rangeEnd - rangeStart < 1) {
     rangeStart = 0;
     rangeEnd = GetWindowTextLengthW(editor.editControl);
-    select(0, -1);
-    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
   }
   replaceAllInRange(rangeStart, rangeEnd, selection.start, selection.end,
                     searchSettings.searchText.value_or(L""),

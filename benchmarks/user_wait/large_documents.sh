@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Whole-text edits on large documents, Welo against Wine's own notepad.exe on
+# the same files (8 and 32 MB of 80-character lines, CR LF) in one run. Each
+# operation is timed by operation_probe.exe as the time the program takes to
+# answer the message that asks for it, and printed as a ratio to the peer's
+# cheapest comparable operation: its control's own undo for Undo and Redo, a
+# typed character for the rest. The script rows also compare reading every
+# line with edit[n] against edit.text and gmatch in the same run.
+# Run by hand: bash benchmarks/user_wait/large_documents.sh [sizes in MB]
+set -euo pipefail
+if [ "${1:-}" = --inside-xvfb ]; then
+  inner=1
+  shift
+fi
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$here"
+if [ -z "${inner:-}" ]; then
+  bash scripts/build.sh >/dev/null
+  export WINEPREFIX=${WINEPREFIX:-$here/.wine}
+  bash scripts/wine-prefix.sh
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-xvfb "$@"
+fi
+sizes=${*:-8 32}
+export WINEDEBUG=-all WELO_EXE=$PWD/build/welo.exe
+. tests/e2e/lib.sh
+E2E_TIMEOUT=600
+new_sandbox
+trap 'cleanup_sandbox; wineserver -k 2>/dev/null || true' EXIT
+wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
+probe=$(winpath "$PWD/build/benchmarks/user_wait/operation_probe.exe")
+
+# The script commands get the ids 20000, 20001 and 20002 in this order.
+cat >"$sandbox/startup.lua" <<'EOF'
+local bench = window.menubar:addSubMenu("Bench")
+bench:add("Append", function() local edit = window.edit; edit.text = edit.text .. "x" end)
+bench:add("Every line", function()
+  local edit, units = window.edit, 0
+  for n = 1, edit.lineCount do units = units + #(edit[n] or "") end
+end)
+bench:add("Text and gmatch", function()
+  local units = 0
+  for line in window.edit.text:gmatch("[^\r\n]+") do units = units + #line end
+end)
+EOF
+
+# Lines of 78 letters and CR LF up to $2 MB; the third line from the end
+# starts with the one word a replace-all finds.
+make_file() {
+  python3 - "$1" "$2" <<'EOF'
+import sys
+lines = int(float(sys.argv[2]) * 1e6) // 80
+line = b"x" * 78 + b"\r\n"
+with open(sys.argv[1], "wb") as f:
+    f.write(line * (lines - 3) + b"needle" + line[6:] + line * 2)
+EOF
+}
+
+time_op() { wine "$probe" "$@" | tr -d '\r'; }
+
+open_in() {  # program title file: starts it, waits for its window, sets $pid
+  (cd "$sandbox" && exec wine "$1" "$(winpath "$3")" >/dev/null 2>&1) &
+  pid=$!
+  wait_window "^$2$" >/dev/null
+  sleep 2
+}
+
+close_program() {
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+row() {  # name welo_ms peer_name peer_ms target
+  awk -v n="$1" -v w="$2" -v pn="$3" -v p="$4" -v t="$5" \
+    'BEGIN { printf "%-34s %10.1f  %-22s %10.1f %8.2f  (target <= %s)\n", n, w, pn, p, w / p, t }'
+}
+
+printf "%-34s %10s  %-22s %10s %8s\n" operation welo_ms baseline baseline_ms ratio
+for size in $sizes; do
+  file=$sandbox/doc$size.txt
+  make_file "$file" "$size"
+  lines=$(( $(stat -c %s "$file") / 80 ))
+
+  open_in notepad "doc$size.txt - Notepad" "$file"
+  peer_type=$(time_op "doc$size.txt - Notepad" type)
+  peer_undo=$(time_op "doc$size.txt - Notepad" control-undo)
+  close_program
+
+  title="doc$size.txt - Welo"
+  open_in "$sandbox/welo.exe" "$title" "$file"
+  reload=$(time_op "$title" reload "$(winpath "$file")" $((lines / 2)))
+  every_line=$(time_op "$title" command 20001)
+  gmatch=$(time_op "$title" command 20002)
+  append=$(time_op "$title" command 20000)
+  welo_type=$(time_op "$title" type)
+  undo=$(time_op "$title" undo)
+  redo=$(time_op "$title" redo)
+  replace_all=$(time_op "$title" replace-all needle pin)
+  tab=$(time_op "$title" tab-lines 3)
+  close_program
+
+  echo "-- $size MB, $lines lines"
+  row "undo of a typed character" "$undo" "peer EM_UNDO" "$peer_undo" 1.5
+  row "redo of a typed character" "$redo" "peer EM_UNDO" "$peer_undo" 1.5
+  row "edit.text = edit.text .. \"x\"" "$append" "peer typed character" "$peer_type" 1.5
+  row "replace all, one match near the end" "$replace_all" "peer typed character" "$peer_type" 1.5
+  row "Tab on the last 3 lines" "$tab" "peer typed character" "$peer_type" 1.5
+  row "reload, one line changed" "$reload" "peer typed character" "$peer_type" 1.5
+  row "typed character (for comparison)" "$welo_type" "peer typed character" "$peer_type" -
+  row "edit[n] for every line" "$every_line" "edit.text + gmatch" "$gmatch" 3
+done
