@@ -57,55 +57,45 @@ EOF
 
 time_op() { wine "$probe" "$@" | tr -d '\r'; }
 
-open_in() {  # program title file: starts it, waits for its window, sets $pid
+open_in() {  # program title file: starts it and waits for its window
   (cd "$sandbox" && exec wine "$1" "$(winpath "$3")" >/dev/null 2>&1) &
-  pid=$!
   wait_window "^$2$" >/dev/null
-  sleep 2
 }
 
-close_program() {
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-}
-
-row() {  # name welo_ms peer_name peer_ms target
+row() {  # name welo_ms baseline_name baseline_ms target
   awk -v n="$1" -v w="$2" -v pn="$3" -v p="$4" -v t="$5" \
-    'BEGIN { printf "%-34s %10.1f  %-22s %10.1f %8.2f  (target <= %s)\n", n, w, pn, p, w / p, t }'
+    'BEGIN { printf "%-36s %9.1f  %-22s %9.1f %7.2f  (target <= %s)\n", n, w, pn, p, w / p, t }'
 }
 
-printf "%-34s %10s  %-22s %10s %8s\n" operation welo_ms baseline baseline_ms ratio
+# Each row times the peer's operation right before Welo's, so that a change
+# of the machine's load in the meantime touches both.
+printf "%-36s %9s  %-22s %9s %7s\n" operation welo_ms baseline baseline_ms ratio
 for size in $sizes; do
   file=$sandbox/doc$size.txt
   make_file "$file" "$size"
   lines=$(( $(stat -c %s "$file") / 80 ))
-
-  open_in notepad "doc$size.txt - Notepad" "$file"
-  peer_type=$(time_op "doc$size.txt - Notepad" type)
-  peer_undo=$(time_op "doc$size.txt - Notepad" control-undo)
-  close_program
-
-  title="doc$size.txt - Welo"
-  open_in "$sandbox/welo.exe" "$title" "$file"
-  reload=$(time_op "$title" reload "$(winpath "$file")" $((lines / 2)))
-  every_line=$(time_op "$title" command 20001)
-  gmatch=$(time_op "$title" command 20002)
-  append=$(time_op "$title" command 20000)
-  welo_type=$(time_op "$title" type)
-  undo=$(time_op "$title" undo)
-  redo=$(time_op "$title" redo)
-  replace_all=$(time_op "$title" replace-all needle pin)
-  tab=$(time_op "$title" tab-lines 3)
-  close_program
-
+  peer="doc$size.txt - Notepad" welo="doc$size.txt - Welo"
+  open_in notepad "$peer" "$file"
+  open_in "$sandbox/welo.exe" "$welo" "$file"
+  sleep 2
   echo "-- $size MB, $lines lines"
-  row "undo of a typed character" "$undo" "peer EM_UNDO" "$peer_undo" 1.5
-  row "redo of a typed character" "$redo" "peer EM_UNDO" "$peer_undo" 1.5
-  row "edit.text = edit.text .. \"x\"" "$append" "peer typed character" "$peer_type" 1.5
-  row "replace all, one match near the end" "$replace_all" "peer typed character" "$peer_type" 1.5
-  row "Tab on the last 3 lines" "$tab" "peer typed character" "$peer_type" 1.5
-  row "reload, one line changed" "$reload" "peer typed character" "$peer_type" 1.5
-  row "typed character (for comparison)" "$welo_type" "peer typed character" "$peer_type" -
-  row "edit[n] for every line" "$every_line" "edit.text + gmatch" "$gmatch" 3
+  # Reload first: it asks no question only while the document is unmodified.
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" reload "$(winpath "$file")" $((lines / 2)))
+  row "reload, one line changed" "$ms" "peer typed character" "$typed" 1.5
+  gmatch=$(time_op "$welo" command 20002); ms=$(time_op "$welo" command 20001)
+  row "edit[n] for every line" "$ms" "edit.text + gmatch" "$gmatch" 3
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" command 20000)
+  row "edit.text = edit.text .. \"x\"" "$ms" "peer typed character" "$typed" 1.5
+  undone=$(time_op "$peer" control-undo); ms=$(time_op "$welo" undo)
+  row "undo of a typed character" "$ms" "peer EM_UNDO" "$undone" 1.5
+  undone=$(time_op "$peer" control-undo); ms=$(time_op "$welo" redo)
+  row "redo of a typed character" "$ms" "peer EM_UNDO" "$undone" 1.5
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" replace-all needle pin)
+  row "replace all, one match near the end" "$ms" "peer typed character" "$typed" 1.5
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" tab-lines 3)
+  row "Tab on the last 3 lines" "$ms" "peer typed character" "$typed" 1.5
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" type)
+  row "typed character (for comparison)" "$ms" "peer typed character" "$typed" -
+  wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 done

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int RUNS = 5;
+constexpr int RUNS = 7;
 
 struct Target {
   HWND window = nullptr;
