@@ -30,9 +30,8 @@ void passWholeText(int from, int to, SharedEnds ends, std::wstring_view middle) 
   std::wstring lost = whole.substr(ends.prefix, replaced);
   whole.replace(ends.prefix, replaced, middle);
   target.text = std::move(whole);
-  target.neighbour = -1;
+  target.sharedPrefix = target.sharedSuffix = 0;
   source.text = std::move(lost);
-  source.neighbour = to;
   source.sharedPrefix = static_cast<int>(ends.prefix);
   source.sharedSuffix = static_cast<int>(ends.suffix);
   undoHistory.whole = to;
@@ -56,7 +55,6 @@ void takeDocumentText(int slot) {
   const std::wstring_view text = document.text();
   if (slot == 0 || undoHistory.whole < 0) {
     undoHistory.slots[slot].text.assign(text);
-    undoHistory.slots[slot].neighbour = -1;
     undoHistory.whole = slot;
     return;
   }
@@ -99,8 +97,6 @@ void pushSnapshot() {
     if (history.whole == 0) moveWholeTextTo(1);
     std::move(history.slots + 1, history.slots + UNDO_SLOTS, history.slots);
     clearSlot(history.slots[UNDO_SLOTS - 1]);
-    for (UndoSnapshot& slot : history.slots)
-      if (slot.neighbour >= 0) --slot.neighbour;
     --history.whole;
     history.position = history.top = UNDO_SLOTS - 1;
   }

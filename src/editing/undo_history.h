@@ -4,15 +4,14 @@
 
 constexpr int UNDO_SLOTS = 16;
 
-// One slot holds its text whole: the one shown while stepping through the
-// history, else the newest. To save memory every other slot keeps only the
-// part that differs from its neighbour on the way to that slot:
-// text = neighbour[0, sharedPrefix) + middle + neighbour's last sharedSuffix
-// units. Stepping to a neighbour then changes only that part.
+// One slot holds its text whole (UndoHistory::whole): the one shown while
+// stepping through the history, else the newest. To save memory every other
+// slot keeps only the part that differs from its neighbour on the way to
+// that slot: text = neighbour[0, sharedPrefix) + middle + the neighbour's
+// last sharedSuffix units. Stepping to a neighbour changes only that part.
 struct UndoSnapshot {
   bool filled = false;
-  int neighbour = -1;  // -1: the text is whole
-  std::wstring text;   // the whole text, or the differing middle
+  std::wstring text;  // the whole text, or the differing middle
   int sharedPrefix = 0;
   int sharedSuffix = 0;
   int selectionStart = 0;
