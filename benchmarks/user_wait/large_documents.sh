@@ -7,26 +7,10 @@
 # typed character for the rest. The script rows also compare reading every
 # line with edit[n] against edit.text and gmatch in the same run.
 # Run by hand: bash benchmarks/user_wait/large_documents.sh [sizes in MB]
-set -euo pipefail
-if [ "${1:-}" = --inside-xvfb ]; then
-  inner=1
-  shift
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$here"
-if [ -z "${inner:-}" ]; then
-  bash scripts/build.sh >/dev/null
-  export WINEPREFIX=${WINEPREFIX:-$here/.wine}
-  bash scripts/wine-prefix.sh
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-xvfb "$@"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/peer_runs.sh" "$@"
+shift  # --inside-xvfb
 sizes=${*:-8 32}
-export WINEDEBUG=-all WELO_EXE=$PWD/build/welo.exe
-. tests/e2e/lib.sh
 E2E_TIMEOUT=600
-new_sandbox
-trap 'cleanup_sandbox; wineserver -k 2>/dev/null || true' EXIT
-wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
 probe=$(winpath "$PWD/build/benchmarks/user_wait/operation_probe.exe")
 
 # The script commands get the ids 20000, 20001 and 20002 in this order.
@@ -42,18 +26,6 @@ bench:add("Text and gmatch", function()
   for line in window.edit.text:gmatch("[^\r\n]+") do units = units + #line end
 end)
 EOF
-
-# Lines of 78 letters and CR LF up to $2 MB; the third line from the end
-# starts with the one word a replace-all finds.
-make_file() {
-  python3 - "$1" "$2" <<'EOF'
-import sys
-lines = int(float(sys.argv[2]) * 1e6) // 80
-line = b"x" * 78 + b"\r\n"
-with open(sys.argv[1], "wb") as f:
-    f.write(line * (lines - 3) + b"needle" + line[6:] + line * 2)
-EOF
-}
 
 time_op() { wine "$probe" "$@" | tr -d '\r'; }
 
@@ -72,7 +44,7 @@ row() {  # name welo_ms baseline_name baseline_ms target
 printf "%-36s %9s  %-22s %9s %7s\n" operation welo_ms baseline baseline_ms ratio
 for size in $sizes; do
   file=$sandbox/doc$size.txt
-  make_file "$file" "$size"
+  make_file "$file" "$size" needle
   lines=$(( $(stat -c %s "$file") / 80 ))
   peer="doc$size.txt - Notepad" welo="doc$size.txt - Welo"
   open_in notepad "$peer" "$file"

@@ -24,21 +24,6 @@ walk() {
   save_and_compare "$id" "$file" "$start one two three" || return 1
 }
 
-# save_and_compare WINDOW FILE TEXT: Ctrl+S, then the file must hold TEXT.
-save_and_compare() {
-  printf '%s' "$3" >"$sandbox/expected"
-  local before
-  before=$(stat -c %Y.%s "$2")
-  keys "$1" ctrl+s
-  local i
-  for i in $(seq 1 $((E2E_TIMEOUT * 10))); do
-    [ "$(stat -c %Y.%s "$2")" != "$before" ] && break
-    sleep 0.1
-  done
-  sleep 0.3
-  cmp -s "$2" "$sandbox/expected" || fail "$2 is not the expected text after an undo or redo"
-}
-
 doc=$sandbox/steps.txt
 start="first line"
 printf '%s' "$start" >"$doc"
