@@ -44,11 +44,13 @@ double milliseconds(const std::function<void()>& work) {
   return 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
-// The best of RUNS: prepare, then the timed work.
+// The best of RUNS: prepare, then the timed work. A pause first lets the
+// program finish repainting, which a message sent meanwhile would wait for.
 double best(const std::function<void()>& prepare, const std::function<void()>& work) {
   double fastest = 1e30;
   for (int run = 0; run < RUNS; ++run) {
     prepare();
+    Sleep(250);
     const double ms = milliseconds(work);
     if (ms < fastest) fastest = ms;
   }

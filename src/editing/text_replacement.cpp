@@ -31,28 +31,20 @@ std::optional<Span> changedSpan(HWND control, int start, int end, std::wstring_v
 }
 
 // Where the control shows its text from: the first line in view and, when
-// lines do not wrap, the horizontal offset in pixels.
+// lines do not wrap, how far right of the text's left edge it stands: the
+// first character's position says that, and finding it walks no lines.
 struct View {
   int firstLine = 0;
-  int offset = 0;
+  int left = 0;
 };
 
 bool scrollsSideways(HWND control) { return (GetWindowLongW(control, GWL_STYLE) & ES_AUTOHSCROLL) != 0; }
 
-// The first visible line's start stands left of the text rectangle by the offset.
-int horizontalOffset(HWND control, int firstLine) {
-  const LRESULT start = SendMessageW(control, EM_LINEINDEX, firstLine, 0);
-  const LRESULT position = SendMessageW(control, EM_POSFROMCHAR, start, 0);
-  if (position == -1) return 0;
-  RECT text;
-  SendMessageW(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-  return text.left - static_cast<short>(LOWORD(position));
-}
-
 View viewOf(HWND control) {
   View view;
   view.firstLine = static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0));
-  if (scrollsSideways(control)) view.offset = horizontalOffset(control, view.firstLine);
+  if (scrollsSideways(control))
+    view.left = static_cast<short>(LOWORD(SendMessageW(control, EM_POSFROMCHAR, 0, 0)));
   return view;
 }
 
@@ -73,7 +65,7 @@ void restoreView(HWND control, const View& view) {
   const View now = viewOf(control);
   if (now.firstLine != view.firstLine)
     SendMessageW(control, EM_LINESCROLL, 0, view.firstLine - now.firstLine);
-  const int pixels = view.offset - now.offset;
+  const int pixels = now.left - view.left;  // below 0: the text moved left, the view right
   if (pixels == 0) return;
   const int width = characterWidth(control);
   const int characters = pixels > 0 ? pixels / width : (pixels - width + 1) / width;
