@@ -83,13 +83,16 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   end = std::clamp(end, 0, GetWindowTextLengthW(control));
   start = std::clamp(start, 0, end);
   const View view = viewOf(control);
+  const int caret = start + static_cast<int>(text.size());
+  int caretNow = -1;
   if (std::optional<Span> span = changedSpan(control, start, end, text)) {
     SecondCursorHold hold;  // the control reports only its piece of the change
     SendMessageW(control, EM_SETSEL, span->start, span->end);
     SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(span->text.c_str()));
+    caretNow = span->start + static_cast<int>(span->text.size());
   }
-  const int caret = start + static_cast<int>(text.size());
-  SendMessageW(control, EM_SETSEL, caret, caret);
+  // Moving the caret costs the control a walk of its lines: only when needed.
+  if (caretNow != caret) SendMessageW(control, EM_SETSEL, caret, caret);
   SendMessageW(control, EM_SETMODIFY, TRUE, 0);
   restoreView(control, view);
   reportChange(control);

@@ -19,6 +19,24 @@ namespace {
 
 void clearSlot(UndoSnapshot& slot) { slot = UndoSnapshot{}; }
 
+// Room for the whole text to grow by typing without being copied: a string
+// that outgrows its block moves into one twice as large.
+size_t roomFor(size_t units) { return units + units / 8 + 256; }
+
+// The units [prefix, size - suffix) of the whole text become middle.
+void replaceMiddle(std::wstring& whole, SharedEnds ends, std::wstring_view middle) {
+  const size_t replaced = whole.size() - ends.prefix - ends.suffix;
+  const size_t size = whole.size() - replaced + middle.size();
+  if (size <= whole.capacity()) {
+    whole.replace(ends.prefix, replaced, middle);
+    return;
+  }
+  std::wstring grown;
+  grown.reserve(roomFor(size));
+  grown.append(whole, 0, ends.prefix).append(middle).append(whole, whole.size() - ends.suffix, ends.suffix);
+  whole = std::move(grown);
+}
+
 // Hands the whole text from slot `from` to its neighbour `to`, whose text is
 // it with the units [prefix, size - suffix) replaced by middle; `from` keeps
 // only the units it loses. The text is changed in place, not copied.
@@ -28,7 +46,7 @@ void passWholeText(int from, int to, SharedEnds ends, std::wstring_view middle) 
   std::wstring& whole = source.text;
   const size_t replaced = whole.size() - ends.prefix - ends.suffix;
   std::wstring lost = whole.substr(ends.prefix, replaced);
-  whole.replace(ends.prefix, replaced, middle);
+  replaceMiddle(whole, ends, middle);
   target.text = std::move(whole);
   target.sharedPrefix = target.sharedSuffix = 0;
   source.text = std::move(lost);
@@ -54,6 +72,7 @@ void takeDocumentText(int slot) {
   LockedDocumentText document(editor.editControl);
   const std::wstring_view text = document.text();
   if (slot == 0 || undoHistory.whole < 0) {
+    undoHistory.slots[slot].text.reserve(roomFor(text.size()));
     undoHistory.slots[slot].text.assign(text);
     undoHistory.whole = slot;
     return;
