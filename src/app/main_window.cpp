@@ -17,6 +17,7 @@
 #include "editing/edit_control.h"
 #include "editing/go_to_line.h"
 #include "editing/indentation_keys.h"
+#include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -72,6 +73,7 @@ void closeMainWindow() {
 
 void onCommand(WPARAM wParam) {
   if (HIWORD(wParam) == EN_CHANGE) {
+    forgetDocumentLines();
     followEditChange();
     return;
   }

@@ -5,6 +5,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/window_layout.h"
+#include "editing/line_index.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
@@ -84,6 +85,10 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CONTEXTMENU:
       showEditMenu(window, lParam);
       return 1;
+    case WM_SETTEXT:
+      // The one change a multi-line control does not report with EN_CHANGE.
+      forgetDocumentLines();
+      break;
   }
   return CallWindowProcW(editor.editPreviousProc, window, message, wParam, lParam);
 }

@@ -7,10 +7,15 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "document/text_conversion.h"
+#include "editing/line_index.h"
+#include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
@@ -20,15 +25,27 @@ namespace {
 
 constexpr char EDIT_HANDLE[] = "edithandle";
 constexpr char CHOICE_HANDLE[] = "choicehandle";
-// EM_GETLINE's buffer states its size in one WORD.
-constexpr int LONGEST_EM_GETLINE = 0xFFFF;
 
 // Runs work on the UI thread: the document, its undo history, second cursor
 // and status line belong to it, and a background script must not race the
-// user's typing there.
+// user's typing there. A script already there calls it at once, without the
+// message a loop reading every line would send for each one.
 template <typename Work>
 void runOnUi(Work& work) {
-  runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
+  if (GetCurrentThreadId() == scriptHost.uiThread)
+    work();
+  else
+    runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
+}
+
+// A read made on the UI thread, where the control's buffer and the
+// document's line index may be used in place.
+template <typename Read>
+auto readOnUi(Read read) {
+  decltype(read()) result{};
+  auto work = [&] { result = read(); };
+  runOnUi(work);
+  return result;
 }
 
 struct Selection {
@@ -43,46 +60,63 @@ Selection selectionOf(HWND control) {
 }
 
 int textLength(HWND control) { return GetWindowTextLengthW(control); }
-int lineCount(HWND control) { return static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)); }
-int caretLine(HWND control) { return static_cast<int>(SendMessageW(control, EM_LINEFROMCHAR, -1, 0)); }
 
-std::wstring controlText(HWND control) {
-  std::wstring text(textLength(control) + 1, L'\0');
-  text.resize(GetWindowTextW(control, text.data(), static_cast<int>(text.size())));
-  return text;
+// Text on its way to a script, in its code page; none for no units (an
+// empty text reaches scripts as nil) or units that do not convert.
+using ScriptText = std::optional<std::string>;
+
+ScriptText scriptText(std::wstring_view units) {
+  if (units.empty()) return std::nullopt;
+  return fromWide(units.data(), static_cast<int>(units.size()), CP_ACP);
 }
 
-void pushLine(lua_State* L, HWND control, int line) {
-  const LRESULT start = SendMessageW(control, EM_LINEINDEX, line, 0);
-  if (start < 0) {
+void pushScriptText(lua_State* L, const ScriptText& text) {
+  if (text)
+    lua_pushlstring(L, text->data(), text->size());
+  else
     lua_pushnil(L);
-    return;
-  }
-  const int length = static_cast<int>(SendMessageW(control, EM_LINELENGTH, start, 0));
-  if (length <= 0) {
-    lua_pushnil(L);
-    return;
-  }
-  if (length > LONGEST_EM_GETLINE) {
-    const std::wstring text = controlText(control);
-    pushAnsi(L, text.data() + start, std::min<int>(length, static_cast<int>(text.size() - start)));
-    return;
-  }
-  std::wstring buffer(length + 1, L'\0');
-  buffer[0] = static_cast<wchar_t>(length);
-  const LRESULT copied = SendMessageW(control, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-  pushAnsi(L, buffer.data(), static_cast<int>(copied));
 }
 
-void pushSelectedText(lua_State* L, HWND control) {
+// The reads below run on the UI thread. The selection is read before the
+// text is locked, so that no message reaches the control meanwhile.
+ScriptText lineByScriptNumber(HWND control, int p) {
+  const int caret = p == 0 ? selectionOf(control).start : 0;
+  const ControlLines lines(control);
+  const std::optional<int> line = lineByNumber(p, lines.index().count(), lines.index().lineOf(caret));
+  return line ? scriptText(lines.line(*line)) : std::nullopt;
+}
+
+ScriptText wholeText(HWND control) {
+  const LockedDocumentText text(control);
+  return scriptText(text.text());
+}
+
+// An empty selection reads as the empty string.
+ScriptText selectedText(HWND control) {
   const Selection selection = selectionOf(control);
-  if (selection.end <= selection.start) {
-    lua_pushliteral(L, "");
-    return;
-  }
-  const std::wstring text = controlText(control);
-  const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
-  pushAnsi(L, text.data() + selection.start, end - selection.start);
+  if (selection.end <= selection.start) return std::string();
+  const LockedDocumentText text(control);
+  const std::wstring_view all = text.text();
+  const size_t start = std::min<size_t>(selection.start, all.size());
+  return scriptText(all.substr(start, selection.end - start));
+}
+
+int lineCount(HWND control) { return ControlLines(control).index().count(); }
+
+// The line holding the caret, or the start of the selection.
+int currentLine(HWND control) {
+  const int caret = selectionOf(control).start;
+  return ControlLines(control).index().lineOf(caret);
+}
+
+// The units a change replaces, as EM_SETSEL would select them: the current
+// selection, or start..end clamped to the text (end -1: to its end) in order.
+Selection replacedRange(HWND control, int start, int end, Selection current) {
+  if (start == CURRENT_SELECTION) return current;
+  const int length = textLength(control);
+  const int from = std::clamp(start, 0, length);
+  const int to = end < 0 ? length : std::min(end, length);
+  return {std::min(from, to), std::max(from, to)};
 }
 
 // The selection moves without changing the text: scrolled into view, and on
@@ -143,9 +177,13 @@ void writePosition(HWND control, EditProperty property, int p) {
     moveSelection(control, selectionOffset(p, textLength(control)), selection.end);
   } else if (property == EditProperty::SELECTION_END) {
     moveSelection(control, selection.start, selectionOffset(p, textLength(control)));
-  } else if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control))) {
+  } else {
     // A line that does not exist moves nothing.
-    const int start = static_cast<int>(SendMessageW(control, EM_LINEINDEX, *line, 0));
+    const int start = [&] {
+      const ControlLines lines(control);
+      const std::optional<int> line = lineByNumber(p, lines.index().count(), 0);
+      return line ? lines.index().start(*line) : -1;
+    }();
     if (start >= 0) moveSelection(control, start, start);
   }
 }
@@ -168,10 +206,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control)))
-      pushLine(L, control, *line);
-    else
-      lua_pushnil(L);
+    pushScriptText(L, readOnUi([control, p] { return lineByScriptNumber(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -180,16 +215,16 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: {
-      const std::wstring text = controlText(control);
-      pushAnsi(L, text.data(), static_cast<int>(text.size()));
+    case EditProperty::TEXT: pushScriptText(L, readOnUi([control] { return wholeText(control); })); break;
+    case EditProperty::SELECTED_TEXT:
+      pushScriptText(L, readOnUi([control] { return selectedText(control); }));
       break;
-    }
-    case EditProperty::SELECTED_TEXT: pushSelectedText(L, control); break;
     case EditProperty::SELECTION_START: lua_pushinteger(L, selectionOf(control).start + 1); break;
     case EditProperty::SELECTION_END: lua_pushinteger(L, selectionOf(control).end + 1); break;
-    case EditProperty::CURRENT_LINE: lua_pushinteger(L, caretLine(control) + 1); break;
-    case EditProperty::LINE_COUNT: lua_pushinteger(L, lineCount(control)); break;
+    case EditProperty::CURRENT_LINE:
+      lua_pushinteger(L, readOnUi([control] { return currentLine(control); }) + 1);
+      break;
+    case EditProperty::LINE_COUNT: lua_pushinteger(L, readOnUi([control] { return lineCount(control); })); break;
     case EditProperty::READ_ONLY:
       lua_pushboolean(L, (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
       break;
@@ -236,7 +271,8 @@ int editNewIndex(lua_State* L) {
 }
 
 int editLength(lua_State* L) {
-  lua_pushinteger(L, lineCount(checkEdit(L)));
+  HWND control = checkEdit(L);
+  lua_pushinteger(L, readOnUi([control] { return lineCount(control); }));
   return 1;
 }
 
@@ -287,14 +323,11 @@ void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool k
       undoHistory.snapshotPending = true;
       noteEdit(0);
     }
-    Selection kept;
-    if (keepSelection) kept = selectionOf(control);
-    if (start >= -1) SendMessageW(control, EM_SETSEL, start, end);
-    // The second cursor measures the change from the end of what is
-    // replaced. The control reports the change itself (EN_CHANGE to the main
-    // window, which moves the second cursor); a second report would move it twice.
-    if (document) markEdit(0);
-    SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    const Selection kept = selectionOf(control);
+    const Selection range = replacedRange(control, start, end, kept);
+    // The second cursor measures the change from the end of what is replaced.
+    if (document) markEditAt(range.end);
+    replaceRange(control, range.start, range.end, text);
     if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
     SendMessageW(control, EM_SCROLLCARET, 0, 0);
     if (document) {

@@ -9,6 +9,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/locked_document_text.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/plain_search.h"
@@ -99,14 +100,15 @@ void findPrevious() {
   showMatch(match);
 }
 
+// Without a selection the whole text is the range. It is not selected on the
+// way: the range alone says what is replaced, the view stays where the user
+// looks, and Undo brings back the caret rather than a selection of everything.
 void replaceAllRequest() {
   const Selection selection = currentSelection();
   int rangeStart = selection.start, rangeEnd = selection.end;
   if (rangeEnd - rangeStart < 1) {
     rangeStart = 0;
     rangeEnd = GetWindowTextLengthW(editor.editControl);
-    select(0, -1);
-    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
   }
   replaceAllInRange(rangeStart, rangeEnd, selection.start, selection.end,
                     searchSettings.searchText.value_or(L""),
@@ -138,7 +140,8 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
       result = replaceAllPlain(pattern, replacement, subject, caseSensitive);
   }
   if (result) {
-    SendMessageW(editor.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(result->c_str()));
+    // Only the span from the first to the last change reaches the control.
+    replaceRange(editor.editControl, rangeStart, rangeEnd, *result);
     if (keptEnd - keptStart > 0)
       select(rangeStart, rangeStart + static_cast<int>(result->size()));
     else

@@ -134,8 +134,8 @@ expect_bytes() {
   [ "$want" = "$got" ] || fail "$1 holds [$got], expected [$want]"
 }
 
-# save_and_check WINDOW FILE EXPECTED: Ctrl+S, then the file's bytes.
-save_and_check() {
+# save_file WINDOW FILE: Ctrl+S, then waits until the file has been written.
+save_file() {
   local before
   before=$(stat -c %Y.%s "$2" 2>/dev/null)
   keys "$1" ctrl+s
@@ -145,7 +145,20 @@ save_and_check() {
     sleep 0.1
   done
   sleep 0.2
+}
+
+# save_and_check WINDOW FILE EXPECTED: Ctrl+S, then the file's bytes.
+save_and_check() {
+  save_file "$1" "$2"
   expect_bytes "$2" "$3"
+}
+
+# save_and_compare WINDOW FILE TEXT: Ctrl+S, then the file must hold TEXT
+# exactly (for texts too large to show byte by byte).
+save_and_compare() {
+  save_file "$1" "$2"
+  printf '%s' "$3" >"$sandbox/expected"
+  cmp -s "$2" "$sandbox/expected" || fail "$2 does not hold the expected text"
 }
 
 # close_welo WINDOW: Alt+F4 and a clean exit with status 0.
