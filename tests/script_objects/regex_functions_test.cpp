@@ -114,6 +114,10 @@ TEST_F(RegexFunctions, ErrorsNameTheArgument) {
        "error: snippet:1: bad argument #2 to 'preg_find' (missing end delimiter)"},
       {R"(return string.preg_find("abc", "a("))",
        "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
+      // A callout number that wraps round an int is refused like any above
+      // 255 (the fix for CVE-2020-14155 among Debian's patches).
+      {R"(return string.preg_find("abc", "/(?C4294967296)/"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
       {R"(return string.preg_replace("abc", "/a/", {}))",
        "error: snippet:1: bad argument #3 to 'preg_replace' (string or function expected, got table)"},
       {R"(return string.preg_replace("abc", "/a/"))",

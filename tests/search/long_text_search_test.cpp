@@ -48,6 +48,32 @@ TEST(LongTexts, TheSearchFindsTheMatchWhateverTheLength) {
     }
 }
 
+class LongDocuments : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetDocument();
+    searchSettings = SearchSettings{};
+    searchSettings.useRegex = true;
+    searchSettings.caseSensitive = true;
+  }
+  void TearDown() override { resetDocument(); }
+};
+
+// Find next in the document itself, as the user meets it. Wine's EDIT
+// control takes minutes to accept the largest document, so the rows run up
+// to a megabyte here; the search over the control's text is the one above.
+TEST_F(LongDocuments, FindNextSelectsTheMatch) {
+  for (size_t length : {long_matches::KILO, long_matches::MEGA})
+    for (const long_matches::Case& c : long_matches::cases()) {
+      if (length == long_matches::MEGA && !c.atLargest) continue;
+      const long_matches::Subject subject = c.make(length);
+      setEditText(widened(subject.text), 0, 0);
+      searchSettings.searchText = widened(c.pattern);
+      SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FIND_NEXT, 0);
+      EXPECT_EQ(editSelection(), Span(subject.matchStart, subject.matchEnd)) << describe(c, length);
+    }
+}
+
 // Where machine code cannot be made, the interpreter finds the same matches;
 // on deep ones it runs out of room and says so.
 TEST(LongTexts, TheInterpreterFindsThemTooOrGivesUpOutLoud) {
