@@ -1,10 +1,11 @@
 // Times the match engine on large documents, machine code (PCRE's JIT)
 // against PCRE's interpreter, each figure a ratio to a bare scan measured in
-// the same run: one bare pcre_exec pass by the interpreter, which is how the
-// editor matched before it ran patterns as machine code.
+// the same run: one bare pcre_exec pass by the interpreter over the same
+// bytes, as the editor matched before it ran patterns as machine code.
 //   - replace-all and find on 10 M units with 200,000 matches of q;
 //   - a find over 64 M units with a repeated group, (\w+\s)+x, whose one
 //     match ends the document.
+// Run by hand: wine build/benchmarks/search/bench_search.exe
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -60,7 +61,7 @@ std::wstring makeLargestDocument() {
     else
       text += L' ';
   }
-  text.resize(LARGEST_UNITS - 2, L' ');
+  while (text.size() < static_cast<size_t>(LARGEST_UNITS) - 2) text += L'a';  // one last word
   text += L" x";
   return text;
 }
@@ -102,7 +103,7 @@ long benchmarkReplaceAll(const std::wstring& document, const std::string& bytes,
     const char* name = engine == MACHINE_CODE ? "machine code" : "interpreter";
     SharedPattern compiled = compileEditorPattern("q", true, engine);
     char what[100];
-    std::snprintf(what, sizeof what, "bare pcre_exec pass visiting every match, %s", name);
+    std::snprintf(what, sizeof what, "pcre_exec pass visiting every match, with limits, %s", name);
     report(what, timeMs([&] { sink += visitEveryMatch(*compiled, bytes); }), barePass);
     std::snprintf(what, sizeof what, "runReplaceLoop on the bytes, template Q, %s", name);
     report(what, timeMs([&] {
@@ -112,9 +113,17 @@ long benchmarkReplaceAll(const std::wstring& document, const std::string& bytes,
     report(what, timeMs([&] {
              sink += regexReplaceAll(L"q", L"Q", document, true, nullptr, engine)->size();
            }), barePass);
-    std::snprintf(what, sizeof what, "  of which the replace loop building the UTF-16 result");
-    report(what, timeMs([&] {
+    report("  of which the replace loop building the UTF-16 result", timeMs([&] {
              sink += runReplaceLoop(compiled.get(), bytes, document, 0, expandWide)->size();
+           }), barePass);
+  }
+  // A pattern that is more than a letter: the matcher's own work grows.
+  for (MatchEngine engine : {MACHINE_CODE, INTERPRETER}) {
+    char what[100];
+    std::snprintf(what, sizeof what, "regexReplaceAll of (\\w+)q by $1Q, UTF-16 to UTF-16, %s",
+                  engine == MACHINE_CODE ? "machine code" : "interpreter");
+    report(what, timeMs([&] {
+             sink += regexReplaceAll(L"(\\w+)q", L"$1Q", document, true, nullptr, engine)->size();
            }), barePass);
   }
   report("  of which converting the text for the matcher (either engine)",
@@ -169,14 +178,10 @@ long benchmarkRepeatedGroup() {
   for (MatchEngine engine : {MACHINE_CODE, INTERPRETER}) {
     const char* name = engine == MACHINE_CODE ? "machine code" : "interpreter";
     char what[100];
-    SharedPattern compiled = compileEditorPattern("(\\w+\\s)+x", true, engine);
     int start = -1, end = -1;
-    std::snprintf(what, sizeof what, "pcre_exec of (\\w+\\s)+x on the bytes, %s", name);
-    report(what, timeMs([&] { start = regexExecute(compiled.get(), bytes, 0).start(); },
-                        LARGEST_RUNS), barePass);
-    std::snprintf(what, sizeof what, "regexFind of (\\w+\\s)+x on the UTF-16 text, %s", name);
+    std::snprintf(what, sizeof what, "regexFind of (\\w+\\s)+x, UTF-16 text, %s", name);
     report(what, timeMs([&] {
-             start = regexFind(L"(\\w+\\s)+x", document, 0, true, &start, &end, engine);
+             regexFind(L"(\\w+\\s)+x", document, 0, true, &start, &end, engine);
            }, LARGEST_RUNS), barePass);
     std::printf("%-72s match %d..%d\n", "  found", start, end);
     sink += end;
@@ -189,9 +194,19 @@ long benchmarkRepeatedGroup() {
 int main() {
   const std::wstring document = makeDocument();
   const std::string bytes = toMatcherBytes(document);
+  // The baseline is how the editor matched before machine code: the
+  // interpreter, no study, the line break given at matching.
   SharedPattern interpreted = compileEditorPattern("q", true, INTERPRETER);
   int matches = 0;
-  const double barePass = timeMs([&] { matches = visitEveryMatch(*interpreted, bytes); });
+  const double barePass = timeMs([&] {
+    matches = 0;
+    int vector[MATCH_VECTOR_SIZE];
+    for (int from = 0;
+         pcre_exec(interpreted->code.get(), nullptr, bytes.data(), static_cast<int>(bytes.size()),
+                   from, PCRE_NEWLINE_CRLF, vector, MATCH_VECTOR_SIZE) >= 0;
+         from = vector[1])
+      ++matches;
+  });
   std::printf("document: %d UTF-16 units, %d matches of q, best of %d runs\n\n", DOCUMENT_UNITS,
               matches, RUNS);
   report("bare pcre_exec pass visiting every match, interpreter (baseline)", barePass, barePass);

@@ -100,10 +100,12 @@ RegexMatch SubjectMatcher::execute(int from) const {
   if (!pattern_ || from < 0 || from > length) return match;
   // A view of an empty string may have no storage; the matcher needs a pointer.
   const char* bytes = subject_.data() ? subject_.data() : "";
-  stackOfThisThread = stack_.get();
+  // Thread-locals are emulated in this build, some nanoseconds an access:
+  // the common case, no stack of its own, leaves it alone.
+  if (stack_) stackOfThisThread = stack_.get();
   match.result = pcre_exec(pattern_->code.get(), &settings_, bytes, length, from, 0, match.vector,
                            MATCH_VECTOR_SIZE);
-  stackOfThisThread = nullptr;
+  if (stack_) stackOfThisThread = nullptr;
   return match;
 }
 
