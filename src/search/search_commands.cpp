@@ -165,5 +165,5 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
   }
   endUndoStep();
   if (!result && result.error() == RegexFailure::tooComplex)
-    warnTooComplex(L"The regular expression is too complex to search this text. Nothing was replaced.");
+    warnTooComplex((std::wstring(TOO_COMPLEX) + L". Nothing was replaced.").c_str());
 }
