@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <windows.h>
+
 #include "editing/edit_control.h"
 #include "search/recent_patterns.h"
 
@@ -27,8 +29,15 @@ constexpr int STACK_START = 64 * 1024;
 
 // The stack that machine code runs on in this thread: the matcher's own
 // while it runs one, else none (PCRE then takes 32 KB of the thread's stack).
-thread_local pcre_jit_stack* stackOfThisThread = nullptr;
-pcre_jit_stack* currentStack(void*) { return stackOfThisThread; }
+// It sits in a slot of the system's own, read for every match: this build's
+// emulated thread-locals cost several times as much.
+DWORD stackSlot() {
+  static const DWORD slot = TlsAlloc();
+  return slot;
+}
+pcre_jit_stack* currentStack(void*) {
+  return static_cast<pcre_jit_stack*>(TlsGetValue(stackSlot()));
+}
 
 SharedPattern compileAndStudy(const char* pattern, int options, MatchEngine engine) {
   const char* error = nullptr;
@@ -100,12 +109,10 @@ RegexMatch SubjectMatcher::execute(int from) const {
   if (!pattern_ || from < 0 || from > length) return match;
   // A view of an empty string may have no storage; the matcher needs a pointer.
   const char* bytes = subject_.data() ? subject_.data() : "";
-  // Thread-locals are emulated in this build, some nanoseconds an access:
-  // the common case, no stack of its own, leaves it alone.
-  if (stack_) stackOfThisThread = stack_.get();
+  if (stack_) TlsSetValue(stackSlot(), stack_.get());
   match.result = pcre_exec(pattern_->code.get(), &settings_, bytes, length, from, 0, match.vector,
                            MATCH_VECTOR_SIZE);
-  if (stack_) stackOfThisThread = nullptr;
+  if (stack_) TlsSetValue(stackSlot(), nullptr);
   return match;
 }
 
