@@ -1,23 +1,23 @@
 #include "search/text_regex.h"
 
 #include "search/matcher_text.h"
-#include "search/regex_match.h"
 #include "search/replace_loop.h"
 
 namespace {
 
-CompiledPattern compileForText(std::wstring_view pattern, bool caseSensitive) {
-  return compileEditorPattern(toMatcherPattern(pattern).c_str(), caseSensitive);
+SharedPattern compileForText(std::wstring_view pattern, bool caseSensitive, MatchEngine engine) {
+  return compileEditorPattern(toMatcherPattern(pattern).c_str(), caseSensitive, engine);
 }
 
 }  // namespace
 
 int regexFind(std::wstring_view pattern, std::wstring_view text, int from, bool caseSensitive,
-              int* outStart, int* outEnd) {
-  CompiledPattern compiled = compileForText(pattern, caseSensitive);
+              int* outStart, int* outEnd, MatchEngine engine) {
+  SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
   if (!compiled) return REGEX_BAD_PATTERN;
   if (text.empty()) return REGEX_NO_MATCH;
   const RegexMatch match = regexExecute(compiled.get(), toMatcherBytes(text), from);
+  if (match.gaveUp()) return REGEX_TOO_COMPLEX;
   // A result of 0 (more groups than the vector holds) counts as no match.
   if (match.result <= 0) return REGEX_NO_MATCH;
   if (outStart) *outStart = match.start();
@@ -25,14 +25,18 @@ int regexFind(std::wstring_view pattern, std::wstring_view text, int from, bool 
   return match.start();
 }
 
-std::optional<TextMatch> regexFindBefore(std::wstring_view pattern, std::wstring_view text,
-                                         int before, bool caseSensitive) {
-  CompiledPattern compiled = compileForText(pattern, caseSensitive);
-  if (!compiled || text.empty()) return std::nullopt;
+std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
+    std::wstring_view pattern, std::wstring_view text, int before, bool caseSensitive,
+    MatchEngine engine) {
+  SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
+  if (!compiled) return std::unexpected(RegexFailure::badPattern);
+  if (text.empty()) return std::nullopt;
   const std::string bytes = toMatcherBytes(text);
+  SubjectMatcher matcher(compiled.get(), bytes);
   std::optional<TextMatch> best;
   for (int from = 0;;) {
-    const RegexMatch match = regexExecute(compiled.get(), bytes, from);
+    const RegexMatch match = matcher.find(from);
+    if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
     if (match.result <= 0 || match.start() >= before) break;
     best = TextMatch{match.start(), match.end()};
     from = match.start() + 1;
@@ -40,12 +44,11 @@ std::optional<TextMatch> regexFindBefore(std::wstring_view pattern, std::wstring
   return best;
 }
 
-std::optional<std::wstring> regexReplaceAll(std::wstring_view pattern,
-                                            std::wstring_view replacementTemplate,
-                                            std::wstring_view text, bool caseSensitive,
-                                            int* countOut) {
-  CompiledPattern compiled = compileForText(pattern, caseSensitive);
-  if (!compiled) return std::nullopt;
+std::expected<std::wstring, RegexFailure> regexReplaceAll(
+    std::wstring_view pattern, std::wstring_view replacementTemplate, std::wstring_view text,
+    bool caseSensitive, int* countOut, MatchEngine engine) {
+  SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
+  if (!compiled) return std::unexpected(RegexFailure::badPattern);
   const WideProducer expand = [replacementTemplate](std::wstring_view subject,
                                                     const RegexMatch& match) {
     return std::optional<std::wstring>(expandTemplate(subject, match, replacementTemplate));
@@ -54,5 +57,6 @@ std::optional<std::wstring> regexReplaceAll(std::wstring_view pattern,
 }
 
 bool isValidRegex(std::wstring_view pattern) {
-  return compilePattern(toMatcherPattern(pattern).c_str(), 0) != nullptr;
+  // Only its syntax counts: no machine code is made for it.
+  return compilePattern(toMatcherPattern(pattern).c_str(), 0, MatchEngine::interpreter) != nullptr;
 }
