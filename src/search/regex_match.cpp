@@ -79,8 +79,10 @@ SharedPattern compilePattern(const char* pattern, int options, MatchEngine engin
                           [&] { return compileAndStudy(pattern, options, engine); });
 }
 
-SharedPattern compileEditorPattern(const char* pattern, bool caseSensitive, MatchEngine engine) {
-  return compilePattern(pattern, EDITOR_COMPILE_OPTIONS | (caseSensitive ? 0 : PCRE_CASELESS),
+SharedPattern compileEditorPattern(const char* pattern, bool caseSensitive, MatchEngine engine,
+                                   int extraOptions) {
+  return compilePattern(pattern,
+                        EDITOR_COMPILE_OPTIONS | extraOptions | (caseSensitive ? 0 : PCRE_CASELESS),
                         engine);
 }
 

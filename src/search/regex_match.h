@@ -43,7 +43,7 @@ using SharedPattern = std::shared_ptr<const CompiledPattern>;
 SharedPattern compilePattern(const char* pattern, int options,
                              MatchEngine engine = MatchEngine::fastest);
 SharedPattern compileEditorPattern(const char* pattern, bool caseSensitive,
-                                   MatchEngine engine = MatchEngine::fastest);
+                                   MatchEngine engine = MatchEngine::fastest, int extraOptions = 0);
 
 struct RegexMatch {
   // pcre_exec's result: the number of pairs set, 0 when the vector was too

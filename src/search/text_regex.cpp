@@ -1,12 +1,19 @@
 #include "search/text_regex.h"
 
+#include <algorithm>
+
 #include "search/matcher_text.h"
 #include "search/replace_loop.h"
 
 namespace {
 
-SharedPattern compileForText(std::wstring_view pattern, bool caseSensitive, MatchEngine engine) {
-  return compileEditorPattern(toMatcherPattern(pattern).c_str(), caseSensitive, engine);
+// Find previous looks back from the caret over this much text first.
+constexpr int FIRST_BACKWARD_BLOCK = 4096;
+
+SharedPattern compileForText(std::wstring_view pattern, bool caseSensitive, MatchEngine engine,
+                             int extraOptions = 0) {
+  return compileEditorPattern(toMatcherPattern(pattern).c_str(), caseSensitive, engine,
+                              extraOptions);
 }
 
 }  // namespace
@@ -25,23 +32,38 @@ int regexFind(std::wstring_view pattern, std::wstring_view text, int from, bool 
   return match.start();
 }
 
+// Find next meets a match at every position where one starts, so the match
+// it meets last before `before` is the one at the highest such position. It
+// is looked for backwards in blocks that double, so a match near the caret
+// costs little: one search says whether a block holds a match start at all,
+// and only a block that does is tried position by position from its end,
+// anchored. Stepping forwards from the text start instead would make a whole
+// match at every position met, which for ".*" is the rest of the text each time.
 std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
     std::wstring_view pattern, std::wstring_view text, int before, bool caseSensitive,
     MatchEngine engine) {
   SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
   if (!compiled) return std::unexpected(RegexFailure::badPattern);
-  if (text.empty()) return std::nullopt;
+  SharedPattern anchored = compileForText(pattern, caseSensitive, engine, PCRE_ANCHORED);
+  if (text.empty() || !anchored) return std::nullopt;
   const std::string bytes = toMatcherBytes(text);
-  SubjectMatcher matcher(compiled.get(), bytes);
-  std::optional<TextMatch> best;
-  for (int from = 0;;) {
-    const RegexMatch match = matcher.find(from);
-    if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
-    if (match.result <= 0 || match.start() >= before) break;
-    best = TextMatch{match.start(), match.end()};
-    from = match.start() + 1;
+  SubjectMatcher anywhere(compiled.get(), bytes), atStart(anchored.get(), bytes);
+  int end = std::min<int>(before, static_cast<int>(text.size()) + 1);
+  for (int size = FIRST_BACKWARD_BLOCK; end > 0; size *= 2) {
+    const int start = std::max(0, end - size);
+    const RegexMatch first = anywhere.find(start);
+    if (first.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
+    if (first.result > 0 && first.start() < end) {
+      for (int at = end - 1; at > first.start(); --at) {
+        const RegexMatch match = atStart.find(at);
+        if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
+        if (match.result > 0) return TextMatch{match.start(), match.end()};
+      }
+      return TextMatch{first.start(), first.end()};
+    }
+    end = start;
   }
-  return best;
+  return std::nullopt;
 }
 
 std::expected<std::wstring, RegexFailure> regexReplaceAll(

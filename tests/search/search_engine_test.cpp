@@ -195,6 +195,51 @@ TEST(RegexFind, FindsTheLastMatchBeforeAnIndex) {
   EXPECT_EQ(before(L"(", L"abc", 3), std::make_pair(-1, -1));
 }
 
+// Find previous gives what Find next meets last before the index, stepping
+// from the text start one past each match start; checked against that walk
+// on random texts, with blocks of text longer than the first one looked at.
+TEST(RegexFind, TheLastMatchBeforeAnIndexIsWhatFindNextMeetsLast) {
+  const wchar_t* patterns[] = {L"ab", L"a+", L"b*", L"(a|ba)+c", L"a.*b", L"^a", L"b$", L"(?<=a)b",
+                               L"a(?=\\r\\n)", L"", L"c.{0,3}"};
+  std::mt19937 random(7);
+  const wchar_t alphabet[] = L"abc\r\n";
+  for (int round = 0; round < 300; ++round) {
+    const size_t length = round % 10 == 0 ? 9000 + random() % 3000 : random() % 60;
+    std::wstring text(length, L'a');
+    for (wchar_t& unit : text) unit = alphabet[random() % 5];
+    const wchar_t* pattern = patterns[random() % std::size(patterns)];
+    const int before = static_cast<int>(random() % (text.size() + 1));
+    std::optional<std::pair<int, int>> walked;
+    int start = 0, end = 0;
+    for (int from = 0; regexFind(pattern, text, from, true, &start, &end) >= 0 && start < before;
+         from = start + 1)
+      walked = std::make_pair(start, end);
+    auto found = regexFindBefore(pattern, text, before, true);
+    ASSERT_TRUE(found.has_value()) << round;
+    std::optional<std::pair<int, int>> got;
+    if (*found) got = std::make_pair((*found)->start, (*found)->end);
+    EXPECT_EQ(got, walked) << "round " << round << " pattern " << static_cast<int>(pattern[0]);
+  }
+}
+
+// A match that runs to the end of the text costs the rest of the text at
+// every position where one starts: looking back from the caret meets only
+// the last one. Stepping from the text start made this take hours.
+TEST(RegexFind, TheLastMatchBeforeTheEndOfALongTextIsFoundAtOnce) {
+  const std::wstring text = std::wstring(1 << 20, L'a') + L"b";
+  const struct {
+    const wchar_t* pattern;
+    int start, end;
+  } cases[] = {{L".*", (1 << 20) - 1, (1 << 20) + 1}, {L"a.*b", (1 << 20) - 1, (1 << 20) + 1},
+               {L"a+b", (1 << 20) - 1, (1 << 20) + 1}, {L"^a", 0, 1}};
+  for (const auto& c : cases) {
+    auto found = regexFindBefore(c.pattern, text, 1 << 20, true);
+    ASSERT_TRUE(found.has_value() && *found) << static_cast<int>(c.pattern[1]);
+    EXPECT_EQ((*found)->start, c.start);
+    EXPECT_EQ((*found)->end, c.end);
+  }
+}
+
 // Characters the ANSI code page lacks, around and inside the matches.
 TEST(RegexNonAnsi, TextOutsideTheCodePageSurvivesAndPositionsHold) {
   const std::wstring greek = L"\u03B1\u03B2\u03B3", cjk = L"\u65E5\u672C\u8A9E",
