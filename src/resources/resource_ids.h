@@ -58,3 +58,6 @@
 #define IDC_REPLACE_TEXT 1002
 #define IDC_CASE_SENSITIVE 1003
 #define IDC_USE_REGEX 1004
+
+// The question about a script that holds the UI thread.
+#define IDC_RUNNING_TEXT 1001

@@ -23,13 +23,9 @@ constexpr char CHOICE_HANDLE[] = "choicehandle";
 // EM_GETLINE's buffer states its size in one WORD.
 constexpr int LONGEST_EM_GETLINE = 0xFFFF;
 
-// Runs work on the UI thread: the document, its undo history, second cursor
-// and status line belong to it, and a background script must not race the
-// user's typing there.
-template <typename Work>
-void runOnUi(Work& work) {
-  runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
-}
+// Every reading and change of a control runs on the UI thread (runOnUiThread):
+// the document, its undo history, second cursor and status line belong to
+// it, and a background script must not race the user's typing there.
 
 struct Selection {
   int start = 0;
@@ -52,38 +48,41 @@ std::wstring controlText(HWND control) {
   return text;
 }
 
-void pushLine(lua_State* L, HWND control, int line) {
-  const LRESULT start = SendMessageW(control, EM_LINEINDEX, line, 0);
-  if (start < 0) {
-    lua_pushnil(L);
-    return;
-  }
+// The text of line p by script number (see lineByNumber); empty when there is no such line.
+std::wstring lineText(HWND control, int p) {
+  const std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control));
+  const LRESULT start = line ? SendMessageW(control, EM_LINEINDEX, *line, 0) : -1;
+  if (start < 0) return {};
   const int length = static_cast<int>(SendMessageW(control, EM_LINELENGTH, start, 0));
-  if (length <= 0) {
-    lua_pushnil(L);
-    return;
-  }
+  if (length <= 0) return {};
   if (length > LONGEST_EM_GETLINE) {
     const std::wstring text = controlText(control);
-    pushAnsi(L, text.data() + start, std::min<int>(length, static_cast<int>(text.size() - start)));
-    return;
+    return text.substr(start, std::min<int>(length, static_cast<int>(text.size() - start)));
   }
   std::wstring buffer(length + 1, L'\0');
   buffer[0] = static_cast<wchar_t>(length);
-  const LRESULT copied = SendMessageW(control, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-  pushAnsi(L, buffer.data(), static_cast<int>(copied));
+  const LRESULT copied = SendMessageW(control, EM_GETLINE, *line, reinterpret_cast<LPARAM>(buffer.data()));
+  buffer.resize(copied);
+  return buffer;
+}
+
+std::wstring selectedText(HWND control) {
+  const Selection selection = selectionOf(control);
+  if (selection.end <= selection.start) return {};
+  const std::wstring text = controlText(control);
+  const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
+  return text.substr(selection.start, end - selection.start);
 }
 
 void pushSelectedText(lua_State* L, HWND control) {
-  const Selection selection = selectionOf(control);
-  if (selection.end <= selection.start) {
+  const std::wstring text = runOnUiThread([control] { return selectedText(control); });
+  if (text.empty())
     lua_pushliteral(L, "");
-    return;
-  }
-  const std::wstring text = controlText(control);
-  const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
-  pushAnsi(L, text.data() + selection.start, end - selection.start);
+  else
+    pushAnsi(L, text);
 }
+
+bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_STYLE) & style) != 0; }
 
 // The selection moves without changing the text: scrolled into view, and on
 // the document the status line follows. Called on the UI thread.
@@ -168,10 +167,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control)))
-      pushLine(L, control, *line);
-    else
-      lua_pushnil(L);
+    pushAnsi(L, runOnUiThread([control, p] { return lineText(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -180,22 +176,24 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: {
-      const std::wstring text = controlText(control);
-      pushAnsi(L, text.data(), static_cast<int>(text.size()));
-      break;
-    }
+    case EditProperty::TEXT: pushAnsi(L, runOnUiThread([control] { return controlText(control); })); break;
     case EditProperty::SELECTED_TEXT: pushSelectedText(L, control); break;
-    case EditProperty::SELECTION_START: lua_pushinteger(L, selectionOf(control).start + 1); break;
-    case EditProperty::SELECTION_END: lua_pushinteger(L, selectionOf(control).end + 1); break;
-    case EditProperty::CURRENT_LINE: lua_pushinteger(L, caretLine(control) + 1); break;
-    case EditProperty::LINE_COUNT: lua_pushinteger(L, lineCount(control)); break;
-    case EditProperty::READ_ONLY:
-      lua_pushboolean(L, (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
+    case EditProperty::SELECTION_START:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).start; }) + 1);
       break;
-    case EditProperty::CLOSED: lua_pushboolean(L, !IsWindow(control)); break;
+    case EditProperty::SELECTION_END:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).end; }) + 1);
+      break;
+    case EditProperty::CURRENT_LINE:
+      lua_pushinteger(L, runOnUiThread([control] { return caretLine(control); }) + 1);
+      break;
+    case EditProperty::LINE_COUNT: lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); })); break;
+    case EditProperty::READ_ONLY:
+      lua_pushboolean(L, runOnUiThread([control] { return hasStyle(control, ES_READONLY); }));
+      break;
+    case EditProperty::CLOSED: lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); })); break;
     case EditProperty::MODIFIED:
-      lua_pushboolean(L, SendMessageW(control, EM_GETMODIFY, 0, 0) != 0);
+      lua_pushboolean(L, runOnUiThread([control] { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }));
       break;
     case EditProperty::ON_CLOSE: pushControlHandler(L, control, ON_CLOSE); break;
     case EditProperty::WINDOW: lua_pushlightuserdata(L, control); break;
@@ -223,12 +221,16 @@ int editNewIndex(lua_State* L) {
     case EditProperty::SELECTION_END:
     case EditProperty::CURRENT_LINE: {
       const int p = checkPosition(L);
-      auto work = [control, property, p] { writePosition(control, property, p); };
-      runOnUi(work);
+      runOnUiThread([control, property, p] { writePosition(control, property, p); });
       break;
     }
-    case EditProperty::READ_ONLY: SendMessageW(control, EM_SETREADONLY, checkBoolean(L, 3), 0); break;
-    case EditProperty::MODIFIED: SendMessageW(control, EM_SETMODIFY, checkBoolean(L, 3), 0); break;
+    case EditProperty::READ_ONLY:
+    case EditProperty::MODIFIED: {
+      const UINT setter = property == EditProperty::READ_ONLY ? EM_SETREADONLY : EM_SETMODIFY;
+      const int on = checkBoolean(L, 3);
+      runOnUiThread([control, setter, on] { SendMessageW(control, setter, on, 0); });
+      break;
+    }
     case EditProperty::ON_CLOSE: setControlHandler(L, control, ON_CLOSE, 3); break;
     default: luaL_argerror(L, 2, "undefined property");
   }
@@ -236,7 +238,8 @@ int editNewIndex(lua_State* L) {
 }
 
 int editLength(lua_State* L) {
-  lua_pushinteger(L, lineCount(checkEdit(L)));
+  HWND control = checkEdit(L);
+  lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); }));
   return 1;
 }
 
@@ -250,7 +253,7 @@ int editInsert(lua_State* L) {
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  auto work = [control, &text, start, end] {
+  runOnUiThread([control, &text, start, end] {
     if (start == 0) {
       replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
       return;
@@ -259,8 +262,7 @@ int editInsert(lua_State* L) {
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
     replaceInEdit(control, text->c_str(), from, to, from != to);
-  };
-  runOnUi(work);
+  });
   lua_settop(L, 1);
   return 1;
 }
@@ -269,11 +271,10 @@ int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
   const std::optional<std::wstring> text = valueText(L, 2);
   if (!text) return 0;
-  auto work = [control, &text] {
+  runOnUiThread([control, &text] {
     const int end = textLength(control);
     replaceInEdit(control, text->c_str(), end, end, false);
-  };
-  runOnUi(work);
+  });
   lua_settop(L, 1);
   return 1;
 }
@@ -303,7 +304,7 @@ void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool k
       updateStatusLine();
     }
   };
-  runOnUi(work);
+  runOnUiThread(work);
 }
 
 HWND checkScriptControl(lua_State* L, int index) {
@@ -325,13 +326,15 @@ HWND checkScriptControl(lua_State* L, int index) {
 }
 
 int luaFocusControlWindow(lua_State* L) {
-  SetForegroundWindow(GetParent(checkScriptControl(L, 1)));
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SetForegroundWindow(GetParent(control)); });
   lua_settop(L, 1);
   return 1;
 }
 
 int luaCloseControlWindow(lua_State* L) {
-  SendMessageW(GetParent(checkScriptControl(L, 1)), WM_COMMAND, IDCANCEL, 0);
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SendMessageW(GetParent(control), WM_COMMAND, IDCANCEL, 0); });
   return 0;
 }
 

@@ -137,3 +137,14 @@ open_doc() {
   start_welo "$(winpath "$doc")"
   id=$(wait_window "^$(basename "$doc") - Welo$")
 }
+
+# close_interruption_report: waits for the "Script error" window of a script
+# the user interrupted and closes it; the editor's window is active again.
+close_interruption_report() {
+  local report
+  report=$(wait_window "^Script error$") || return 1
+  grep -q "script interrupted by the user" "$welo_out" || fail "no interruption reported" || return 1
+  activate "$report"  # the still-running question may have been the last active window
+  keys "$report" Escape
+  wait_gone "^Script error$"
+}

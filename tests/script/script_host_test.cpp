@@ -96,20 +96,23 @@ TEST_F(ScriptHostTest, BackgroundFunctionRunsAfterTheScriptOnAnotherThread) {
   EXPECT_EQ(luaValue("backgroundThread == threadId()"), "false");
 }
 
-TEST_F(ScriptHostTest, EventRaisedDuringABackgroundRunIsHandledAfterIt) {
+// A background run that never lets go by itself hands the lock to the UI
+// thread at its next hook: the event runs in the middle of the run.
+TEST_F(ScriptHostTest, EventRaisedDuringABackgroundRunIsHandledInTheMiddleOfIt) {
+  HangWatchdog watchdog;
   ASSERT_EQ(runLua("log = {}\n"
                    "window.onUpDown = function() log[#log + 1] = 'event' end\n"
                    "executeInBackground(function()\n"
                    "  log[#log + 1] = 'start'\n"
                    "  signalStart()\n"
-                   "  holdFor(300)\n"
+                   "  while #log < 2 do end\n"
                    "  log[#log + 1] = 'end'\n"
                    "end)\n"),
             std::nullopt);
-  // The background run holds the lock from 'start' to 'end'; raise meanwhile.
   ASSERT_TRUE(waitForStartSignal());
   raiseUpDown(0);
-  EXPECT_EQ(luaValue("table.concat(log, ',')"), "start,end,event");
+  EXPECT_TRUE(waitUntil([] { return luaValue("#log") == "3"; }));
+  EXPECT_EQ(luaValue("table.concat(log, ',')"), "start,event,end");
 }
 
 TEST_F(ScriptHostTest, ExecuteInBackgroundRefusesANonFunctionAndKeepsNothing) {
@@ -191,22 +194,26 @@ TEST_F(ScriptHostTest, UiThreadWaitingForTheLockServesABackgroundRun) {
   EXPECT_EQ(luaValue("served >= 200"), "true");
 }
 
-// The UI thread serves a message from the thread that holds the lock, and
-// that message raises an event: waiting could never end, so after a short
-// wait the event is skipped and both threads go on.
-TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
+// Exit chosen by a background run: the run waits for the UI thread to close
+// the window, and lends it the lock meanwhile, so onBeforeClose runs.
+TEST_F(ScriptHostTest, ExitFromABackgroundRunRaisesOnBeforeClose) {
   HangWatchdog watchdog;
   ASSERT_EQ(runLua("closes, done = 0, false\n"
                    "window.onBeforeClose = function() closes = closes + 1 end\n"
-                   "executeInBackground(function() signalStart(); sendClose(); done = true end)\n"),
+                   "executeInBackground(function()\n"
+                   "  local file = window.menubar[1]\n"
+                   "  for i = 1, #file do\n"
+                   "    if file[i].text == 'E&xit' then file[i].onAction() end\n"
+                   "  end\n"
+                   "  done = true\n"
+                   "end)\n"),
             std::nullopt);
-  ASSERT_TRUE(waitForStartSignal());
-  // The lock wait serves the close; pumping here would take its quit message away.
-  EXPECT_EQ(luaValue("done"), "true");
-  EXPECT_TRUE(takeQuitMessage());  // the window still closed
-  EXPECT_EQ(luaValue("closes"), "0");
-
-  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);  // the UI thread's own close raises it
+  // Serve the messages the run sends, but leave the quit message queued.
+  while (luaValue("done") != "true") {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(5);
+  }
   EXPECT_TRUE(takeQuitMessage());
   EXPECT_EQ(luaValue("closes"), "1");
 }

@@ -180,14 +180,16 @@ TEST_F(OutputWindow, ABackgroundScriptsWindowBelongsToTheUiThread) {
   runLua("done = nil");
 }
 
-TEST_F(OutputWindow, ABackgroundCloseAsksOnCloseOnceTheRunHasEnded) {
+// The run lends the UI thread the lock while it closes the window, so onClose
+// is asked at once and the window is gone when close returns.
+TEST_F(OutputWindow, ABackgroundCloseAsksOnCloseAtOnce) {
   ASSERT_EQ(runLua("asked = 0; closedInRun = nil\n"
                       "h = output('label', 'text')\n"
                       "h.onClose = function() asked = asked + 1 end\n"
                       "executeInBackground(function() h:close(); closedInRun = h.closed end)"),
             std::nullopt);
-  ASSERT_TRUE(waitUntil([] { return luaValue("closedInRun") == "false"; }));
-  EXPECT_TRUE(waitUntil([] { return scriptWindows().empty(); }));
+  ASSERT_TRUE(waitUntil([] { return luaValue("closedInRun") == "true"; }));
+  EXPECT_TRUE(scriptWindows().empty());
   EXPECT_EQ(luaValue("asked"), "1");
   runLua("closedInRun = nil");
 }

@@ -1,0 +1,53 @@
+# Background runs never hold the editor: one that loops for ever lets the
+# window close through the save question and onBeforeClose, and stops at
+# Ctrl+Break; an Exit chosen from a background run raises onBeforeClose.
+new_sandbox
+trap cleanup_sandbox EXIT
+cat > "$sandbox/startup.lua" <<'LUA'
+window.onBeforeClose = function()
+  local marker = io.open("closed.txt", "w")
+  marker:write("onBeforeClose")
+  marker:close()
+end
+executeInBackground(function() while true do end end)
+LUA
+
+# Alt+F4 and No while the run loops: the window closes.
+start_welo
+id=$(wait_window "^Untitled - Welo$") || exit 1
+type_text "$id" "draft"
+keys "$id" alt+F4
+q=$(wait_window "^Question$") || exit 1
+keys "$q" n
+wait_exit || exit 1
+[ "$status" = 0 ] || fail "exit status $status" || exit 1
+expect_bytes "$sandbox/closed.txt" 'onBeforeClose' || exit 1
+
+# Ctrl+Break stops the run; typing went on all along.
+rm -f "$sandbox/closed.txt"
+start_welo
+id=$(wait_window "^Untitled - Welo$") || exit 1
+keys "$id" ctrl+Break
+close_interruption_report || exit 1
+close_welo "$id" || exit 1
+
+# Exit from a background run.
+rm -f "$sandbox/closed.txt"
+cat > "$sandbox/startup.lua" <<'LUA'
+window.onBeforeClose = function()
+  local marker = io.open("closed.txt", "w")
+  marker:write("onBeforeClose")
+  marker:close()
+end
+executeInBackground(function()
+  sleep(300)
+  local file = window.menubar[1]
+  for i = 1, #file do
+    if file[i].text == "E&xit" then file[i].onAction() end
+  end
+end)
+LUA
+start_welo
+wait_exit || exit 1
+[ "$status" = 0 ] || fail "exit status $status after Exit" || exit 1
+expect_bytes "$sandbox/closed.txt" 'onBeforeClose' || exit 1

@@ -1,0 +1,45 @@
+# A menu command whose script never returns holds the UI thread. Ctrl+Break
+# stops it with a script error and the text stays, ready to be saved; the
+# emergency exit still leaves the backup; and after a few seconds the editor
+# asks whether to stop it.
+new_sandbox
+trap cleanup_sandbox EXIT
+cat > "$sandbox/startup.lua" <<'LUA'
+local tools = window.menubar:addSubMenu("T&ools")
+tools:add("&Loop", "Ctrl+Shift+K", function() while true do end end)
+LUA
+doc=$sandbox/kept.txt
+printf 'kept' > "$doc"
+
+# Ctrl+Break, then Ctrl+S saves what was typed before the loop.
+open_doc || exit 1
+keys "$id" End
+type_text "$id" " typed"
+keys "$id" ctrl+shift+k
+sleep 1
+keys "$id" ctrl+Break
+close_interruption_report || exit 1
+save_and_check "$id" "$doc" 'kept typed' || exit 1
+close_welo "$id" || exit 1
+
+# The emergency exit interrupts the loop, then backs the text up as ever.
+open_doc || exit 1
+keys "$id" End
+type_text "$id" " rescued"
+keys "$id" ctrl+shift+k
+sleep 1
+keys "$id" ctrl+shift+Delete
+box=$(wait_window "^Error$") || exit 1
+keys "$box" Return
+wait_exit || exit 1
+[ "$status" = 1 ] || fail "exit status $status after the emergency exit" || exit 1
+expect_bytes "$sandbox/welo-auto-save.tmp" 'k\0e\0p\0t\0 \0t\0y\0p\0e\0d\0 \0r\0e\0s\0c\0u\0e\0d\0' || exit 1
+
+# Without the key, the question comes after a few seconds; Stop stops it.
+open_doc || exit 1
+keys "$id" ctrl+shift+k
+question=$(wait_window "^Welo$") || exit 1
+keys "$question" Return
+wait_gone "^Welo$" || exit 1
+close_interruption_report || exit 1
+close_welo "$id" || exit 1
