@@ -218,6 +218,40 @@ TEST_F(ScriptHostTest, ExitFromABackgroundRunRaisesOnBeforeClose) {
   EXPECT_EQ(luaValue("closes"), "1");
 }
 
+// A run lends the lock to the UI thread alone: two runs that keep asking the
+// UI thread for work still run one after the other.
+TEST_F(ScriptHostTest, RunsThatLendTheLockStillGoOneAfterTheOther) {
+  HangWatchdog watchdog;
+  resetDocument();
+  ASSERT_EQ(runLua("finished = 0\n"
+                   "for _, letter in ipairs{'a', 'b'} do\n"
+                   "  executeInBackground(function()\n"
+                   "    for i = 1, 20 do window.edit:append(letter) end\n"
+                   "    finished = finished + 1\n"
+                   "  end)\n"
+                   "end\n"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([] { return luaValue("finished") == "2"; }));
+  const std::wstring text = editText();
+  EXPECT_TRUE(text == std::wstring(20, L'a') + std::wstring(20, L'b') ||
+              text == std::wstring(20, L'b') + std::wstring(20, L'a'))
+      << std::string(text.begin(), text.end());
+  resetDocument();
+}
+
+// While a run sleeps, the UI thread's events run.
+TEST_F(ScriptHostTest, ASleepingRunLendsTheLock) {
+  HangWatchdog watchdog;
+  ASSERT_EQ(runLua("slept = false\n"
+                   "window.onUpDown = function() eventBeforeWaking = not slept end\n"
+                   "executeInBackground(function() signalStart() sleep(1000) slept = true end)\n"),
+            std::nullopt);
+  ASSERT_TRUE(waitForStartSignal());
+  raiseUpDown(0);
+  EXPECT_EQ(luaValue("eventBeforeWaking"), "true");
+  EXPECT_TRUE(waitUntil([] { return luaValue("slept") == "true"; }));
+}
+
 // A message sent by a thread that does not hold the lock (another instance
 // handing over a file, say) raises its event once a short background run ends.
 TEST_F(ScriptHostTest, EventRaisedForAnotherSendersMessageWaitsForTheLock) {
