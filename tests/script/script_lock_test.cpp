@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,6 +41,21 @@ struct Signal {
 class ScriptLockTest : public ::testing::Test {
  protected:
   void SetUp() override { lock.setUiThread(GetCurrentThreadId()); }
+  // Runs work on a thread that holds the lock, while this thread takes it.
+  void enterWhileARunHolds(const std::function<void()>& work) {
+    Signal held;
+    std::thread runner([&] {
+      lock.enter();
+      held.set();
+      work();
+      lock.leave();
+    });
+    ASSERT_TRUE(held.wait());
+    lock.enter();
+    log.note("ui");
+    lock.leave();
+    runner.join();
+  }
   ScriptLock lock;
   Log log;
   HangWatchdog watchdog;
@@ -86,20 +102,11 @@ TEST_F(ScriptLockTest, ALentLockGoesToTheUiThreadAndBackBeforeAnyOtherRun) {
 // The hook's hand-over: a run that sees the UI thread waiting lends and
 // reclaims, and the UI thread's work comes in between.
 TEST_F(ScriptLockTest, TheUiThreadGetsInAtTheRunsNextHandOver) {
-  Signal held;
-  std::thread runner([&] {
-    lock.enter();
-    held.set();
+  enterWhileARunHolds([this] {
     while (!lock.uiWaiting()) Sleep(1);
     lock.reclaim(lock.lend());
     log.note("run goes on");
-    lock.leave();
   });
-  ASSERT_TRUE(held.wait());
-  lock.enter();
-  log.note("ui");
-  lock.leave();
-  runner.join();
   EXPECT_FALSE(lock.uiWaiting());
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"ui", "run goes on"}));
 }
@@ -109,19 +116,10 @@ TEST_F(ScriptLockTest, TheUiThreadGetsInAtTheRunsNextHandOver) {
 TEST_F(ScriptLockTest, TheUiThreadServesSentMessagesWhileItWaits) {
   HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  Signal held;
-  std::thread runner([&] {
-    lock.enter();
-    held.set();
+  enterWhileARunHolds([this, window] {
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"served"));
     log.note("sent");
-    lock.leave();
   });
-  ASSERT_TRUE(held.wait());
-  lock.enter();
-  log.note("ui");
-  lock.leave();
-  runner.join();
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"sent", "ui"}));
   wchar_t text[16] = {};
   GetWindowTextW(window, text, 16);
