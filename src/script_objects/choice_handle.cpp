@@ -58,7 +58,9 @@ int choiceIndex(lua_State* L) {
   HWND list = checkChoice(L);
   if (lua_type(L, 2) == LUA_TNUMBER) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    pushAnsi(L, runOnUiThread([list, p] { return itemText(list, itemByNumber(p, itemCount(list)).value_or(-1)); }));
+    pushAnsi(L, runOnUiThread([list, p] {
+      return itemText(list, itemByNumber(p, itemCount(list)).value_or(-1));
+    }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -113,7 +115,8 @@ int choiceAdd(lua_State* L) {
   const std::wstring text = checkWide(L, 2);
   const int p = static_cast<int>(luaL_optinteger(L, 3, 0));
   runOnUiThread([list, &text, p] {
-    SendMessageW(list, LB_INSERTSTRING, insertionIndex(p, itemCount(list)), reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(list, LB_INSERTSTRING, insertionIndex(p, itemCount(list)),
+                 reinterpret_cast<LPARAM>(text.c_str()));
   });
   lua_settop(L, 1);
   return 1;
@@ -123,7 +126,8 @@ int choiceRemove(lua_State* L) {
   HWND list = checkChoice(L);
   const int p = static_cast<int>(luaL_optinteger(L, 2, 0));
   runOnUiThread([list, p] {
-    if (const std::optional<int> item = itemByNumber(p, itemCount(list))) SendMessageW(list, LB_DELETESTRING, *item, 0);
+    if (const std::optional<int> item = itemByNumber(p, itemCount(list)))
+      SendMessageW(list, LB_DELETESTRING, *item, 0);
   });
   lua_settop(L, 1);
   return 1;

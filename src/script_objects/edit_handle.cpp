@@ -187,11 +187,15 @@ int editIndex(lua_State* L) {
     case EditProperty::CURRENT_LINE:
       lua_pushinteger(L, runOnUiThread([control] { return caretLine(control); }) + 1);
       break;
-    case EditProperty::LINE_COUNT: lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); })); break;
+    case EditProperty::LINE_COUNT:
+      lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); }));
+      break;
     case EditProperty::READ_ONLY:
       lua_pushboolean(L, runOnUiThread([control] { return hasStyle(control, ES_READONLY); }));
       break;
-    case EditProperty::CLOSED: lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); })); break;
+    case EditProperty::CLOSED:
+      lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); }));
+      break;
     case EditProperty::MODIFIED:
       lua_pushboolean(L, runOnUiThread([control] { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }));
       break;

@@ -135,7 +135,8 @@ PropertyValue readProperty(const MenuRecord& item, std::string_view name) {
   if (name == "enabled") return stateValue(item, MF_GRAYED | MF_DISABLED, false);
   if (name == "text") return textValue(menuItemLabel(item));
   const bool commandProperty = name == "accelerator" || name == "onAction" || name == "builtin";
-  if (item.isSubmenu || !itemExists(item)) return valueOf(commandProperty ? PropertyValue::NIL : PropertyValue::UNKNOWN);
+  if (item.isSubmenu || !itemExists(item))
+    return valueOf(commandProperty ? PropertyValue::NIL : PropertyValue::UNKNOWN);
   return readCommandProperty(item, name);
 }
 
@@ -146,7 +147,9 @@ bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue
     case PropertyValue::NIL: lua_pushnil(L); break;
     case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
     case PropertyValue::TEXT: pushAnsi(L, value.text); break;
-    case PropertyValue::SCRIPT_ACTION: pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))}); break;
+    case PropertyValue::SCRIPT_ACTION:
+      pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))});
+      break;
     case PropertyValue::BUILTIN_ACTION:
       lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
       lua_pushcclosure(L, sendBuiltinCommand, 1);
@@ -173,7 +176,8 @@ int menuIndex(lua_State* L) {
   }
   const std::string name = lua_tostring(L, 2);
   if (name == "enabled" && item.isSubmenu) unsupported(L);
-  if (pushPropertyValue(L, item, runOnUiThread([&item, &name] { return readProperty(item, name); }))) return 1;
+  const PropertyValue value = runOnUiThread([&item, &name] { return readProperty(item, name); });
+  if (pushPropertyValue(L, item, value)) return 1;
   if (!luaL_getmetafield(L, 1, name.c_str())) lua_pushnil(L);
   return 1;
 }
@@ -227,7 +231,8 @@ int menuNewIndex(lua_State* L) {
   } else if (name == "text") {
     const std::wstring label = wideArgument(L, 3);
     runOnUiThread([&item, &label] {
-      if (item.parentMenu && itemExists(item)) setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
+      if (item.parentMenu && itemExists(item))
+        setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
     });
   } else if (name == "onAction") {
     setOnAction(L, item);
@@ -244,7 +249,9 @@ int menuNewIndex(lua_State* L) {
 // Where add and addSubMenu put a new item: [position], label.
 struct NewItemPlace {
   HMENU menu;
-  lua_Integer p;  // absent, 0 and -1 append; p > 0 makes the new item item p; p < -1 inserts before count + p
+  // Absent, 0 and -1 append; p > 0 makes the new item item p; p < -1 inserts
+  // before position count + p.
+  lua_Integer p;
   std::wstring label;
   int nextArgument;
 };

@@ -70,8 +70,9 @@ TEST_F(ScriptInterrupt, StopsABackgroundRunWhichIsReportedAndReleased) {
     EXPECT_TRUE(std::regex_search(output, std::regex(std::string("Lua error : (snippet:2: )?") +
                                                      SCRIPT_INTERRUPTED + "\nstack traceback:")))
         << code << ": " << output;
-    EXPECT_TRUE(waitUntil([] { return luaValue("(function() collectgarbage() return next(probe) end)()") == "nil"; }))
-        << code;
+    EXPECT_TRUE(waitUntil([] {
+      return luaValue("(function() collectgarbage() return next(probe) end)()") == "nil";
+    })) << code;
     closeScriptWindows();
   }
 }
@@ -92,8 +93,8 @@ Answer answerQuestion(int button, DWORD timeoutMs) {
         GetDlgItemTextW(box, IDC_RUNNING_TEXT, text, 128);
         std::wsmatch seconds;
         const std::wstring shown = text;
-        if (std::regex_match(shown, seconds, std::wregex(L"A script has been running for (\\d+) seconds\\. Stop it\\?")))
-          answer.seconds = std::stoi(seconds[1]);
+        const std::wregex question(L"A script has been running for (\\d+) seconds\\. Stop it\\?");
+        if (std::regex_match(shown, seconds, question)) answer.seconds = std::stoi(seconds[1]);
         pressButton(button)(box);
       },
       timeoutMs);
