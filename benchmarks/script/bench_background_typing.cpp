@@ -3,7 +3,8 @@
 // the edit control, and until the onUpDown handler that releasing Down raises
 // has run, with no script running and with four background runs editing the
 // document in a loop. 100 presses each; the median and the worst, and their
-// ratios to the same presses with no run.
+// ratios to the same presses with no run. First, what the hook that lets
+// scripts be interrupted costs a script that only computes.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,7 +17,11 @@
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
+#include "lua.h"
+#include "lauxlib.h"
+#include "script/script_activity.h"
 #include "script/script_host.h"
+#include "script/script_lock.h"
 
 namespace {
 
@@ -127,6 +132,30 @@ std::string scriptFile(const char* text) {
   return path;
 }
 
+constexpr char COMPUTING[] = "local n = 0 for i = 1, 5e6 do n = n + i % 7 end";
+
+// The fastest of five runs of the computing loop, in milliseconds.
+double computingMs() {
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    ScriptLockHold hold;
+    const LARGE_INTEGER start = now();
+    luaL_dostring(scriptHost.state, COMPUTING);
+    best = std::min(best, msBetween(start, now()));
+    lua_settop(scriptHost.state, 0);
+  }
+  return best;
+}
+
+void printHookCost() {
+  const double hooked = computingMs();
+  lua_sethook(scriptHost.state, nullptr, 0, 0);
+  const double bare = computingMs();
+  installScriptHook(scriptHost.state);
+  std::printf("%-30s %10s %10s %8s\n", "5 M steps of a computing loop", "hook_ms", "none_ms", "ratio");
+  std::printf("  hook every %-18d %10.1f %10.1f %8.3f\n", SCRIPT_HOOK_INTERVAL, hooked, bare, hooked / bare);
+}
+
 void printFigures(const Probe& probe, const std::vector<double>& idle, const std::vector<double>& busy) {
   const Figures base = figuresOf(idle), loaded = figuresOf(busy);
   std::printf("%-30s %10s %10s\n", probe.name, "median_ms", "worst_ms");
@@ -141,6 +170,7 @@ int main() {
   startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
   SetWindowTextW(editor.editControl, L"0123456789\r\n");
   SendMessageW(editor.editControl, EM_SETSEL, 12, 12);
+  printHookCost();
   runStartupScript(scriptFile(UP_DOWN_HANDLER).c_str());
   std::vector<std::vector<double>> idle, busy;
   for (const Probe& probe : PROBES) idle.push_back(measure(probe));

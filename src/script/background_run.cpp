@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "lauxlib.h"
 #include "script/handler_calls.h"
+#include "script/script_activity.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 
@@ -18,6 +20,7 @@ struct BackgroundRequest {
   lua_State* state;
   HandlerRef function;
   char threadAnchor;
+  std::uint64_t interruptions;  // interruptScripts calls before the request
 };
 
 // The run gets a Lua thread of its own, so that its stack, its calls and its
@@ -43,7 +46,11 @@ DWORD WINAPI runInBackground(void* parameter) {
   std::unique_ptr<BackgroundRequest> request(static_cast<BackgroundRequest*>(parameter));
   ScriptLockHold hold;  // waits until the requesting script has returned
   if (lua_State* thread = newRunThread(*request))
-    runProtected(thread, [&request](lua_State* L) { callHandler(L, request->function, 0, 0); });
+    runProtected(thread, [&request](lua_State* L) {
+      // The user stopped the scripts after this run was asked for.
+      if (interruptionCount() != request->interruptions) raiseInterruption(L);
+      callHandler(L, request->function, 0, 0);
+    });
   releaseAnchors(*request);
   return 0;
 }
@@ -57,6 +64,7 @@ int luaExecuteInBackground(lua_State* L) {
   // suspended by the time the run starts.
   request->state = scriptHost.state;
   request->function.anchorKey = request.get();
+  request->interruptions = interruptionCount();
   assignHandler(L, request->function, 1);
   HANDLE thread = CreateThread(nullptr, 0, runInBackground, request.get(), 0, nullptr);
   if (!thread) {

@@ -30,6 +30,7 @@ struct Registry {
   std::condition_variable interrupts;
   std::vector<ThreadWork*> active;
   std::uint64_t lastSerial = 0;
+  std::uint64_t interruptions = 0;
 };
 
 Registry& registry() {
@@ -123,7 +124,13 @@ int raiseInterruption(lua_State* L) {
 
 void interruptScripts() {
   std::lock_guard<std::mutex> lock(registry().guard);
+  ++registry().interruptions;
   for (ThreadWork* work : registry().active) interrupt(*work);
+}
+
+std::uint64_t interruptionCount() {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  return registry().interruptions;
 }
 
 void interruptUiScript(std::uint64_t serial) {

@@ -56,6 +56,9 @@ int raiseInterruption(lua_State* L);
 
 // Interrupts the script work of every thread, running or waiting for the lock.
 void interruptScripts();
+// How many times interruptScripts has been called: a background run asked for
+// before the last call does not start.
+std::uint64_t interruptionCount();
 // Interrupts the UI thread's script work, if it is still the one numbered serial.
 void interruptUiScript(std::uint64_t serial);
 // Whether this thread's script work was interrupted.

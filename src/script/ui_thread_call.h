@@ -5,10 +5,11 @@
 
 #include "app/ui_call.h"
 
-// Sends the main window UM_CALL with the call: on the UI thread it runs at
-// once; another thread waits until the UI thread has run it, lending it the
-// script lock meanwhile, so the call may raise events. The call therefore
-// must not touch the Lua state.
+// Runs the call on the UI thread: there at once; from another thread through
+// the main window's UM_CALL, waiting until the UI thread has run it and
+// lending it the script lock meanwhile, so the call may raise events (it
+// must therefore not touch the Lua state). The user's keys and clicks waiting
+// on the UI thread are handled before such a request.
 void runOnUiThread(const UiCall& call);
 
 // The same for a callable; gives back what it returns.

@@ -77,6 +77,27 @@ TEST_F(ScriptInterrupt, StopsABackgroundRunWhichIsReportedAndReleased) {
   }
 }
 
+// Runs asked for before the user stops the scripts do not start afterwards.
+TEST_F(ScriptInterrupt, RunsWaitingToStartAreStoppedToo) {
+  HangWatchdog watchdog;
+  std::string output;
+  {
+    StdoutCapture capture;
+    std::thread interrupter = interruptAfterStart();
+    ASSERT_EQ(runLua("started = 0\n"
+                     "for i = 1, 3 do\n"
+                     "  executeInBackground(function() started = started + 1 signalStart() while true do end end)\n"
+                     "end"),
+              std::nullopt);
+    waitUntil([&] { return countOf(capture.text(), SCRIPT_INTERRUPTED) == 3; }, 10000);
+    interrupter.join();
+    output = capture.text();
+  }
+  EXPECT_EQ(countOf(output, std::string("Lua error : ") + SCRIPT_INTERRUPTED), 3) << output;
+  EXPECT_EQ(luaValue("started"), "1");
+  closeScriptWindows();
+}
+
 // The answer the watcher's question gets, and what it said.
 struct Answer {
   std::wstring title;
