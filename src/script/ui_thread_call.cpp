@@ -20,7 +20,7 @@ void CALLBACK onInputHandled(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 bool holdBackForInput() {
-  if (LOWORD(GetQueueStatus(USER_INPUT)) == 0) return false;
+  if (HIWORD(GetQueueStatus(USER_INPUT)) == 0) return false;
   ResetEvent(inputHandled);
   SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onInputHandled);
   return true;

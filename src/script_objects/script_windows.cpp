@@ -18,12 +18,18 @@ struct ModelessRequest {
   HWND window = nullptr;
 };
 
+// Keys the user typed ahead go where they were typed: the new window then
+// takes neither the focus (which its dialog manager gives it at creation) nor
+// the activation.
 void createModeless(void* context) {
   ModelessRequest& request = *static_cast<ModelessRequest*>(context);
+  const bool typedAhead = HIWORD(GetQueueStatus(QS_KEY)) != 0;
+  HWND focus = GetFocus();
   request.window = CreateDialogParamW(editor.instance, request.templateName, editor.mainWindow,
                                       request.procedure, reinterpret_cast<LPARAM>(request.params));
   if (!request.window) return;
-  ShowWindow(request.window, SW_SHOW);
+  ShowWindow(request.window, typedAhead ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (typedAhead) SetFocus(focus);
   addModelessDialog(request.window);
 }
 

@@ -1,5 +1,6 @@
 # A menu command whose script never returns holds the UI thread. Ctrl+Break
-# stops it with a script error and the text stays, ready to be saved; the
+# stops it with a script error; the text stays, with the keys typed while the
+# script ran, ready to be saved; the
 # emergency exit still leaves the backup; and after a few seconds the editor
 # asks whether to stop it.
 new_sandbox
@@ -11,12 +12,12 @@ LUA
 doc=$sandbox/kept.txt
 printf 'kept' > "$doc"
 
-# Ctrl+Break, then Ctrl+S saves what was typed before the loop.
+# Ctrl+Break; what was typed meanwhile reaches the text, and Ctrl+S saves it.
 open_doc || exit 1
 keys "$id" End
-type_text "$id" " typed"
 keys "$id" ctrl+shift+k
 sleep 1
+type_text "$id" " typed"
 keys "$id" ctrl+Break
 close_interruption_report || exit 1
 save_and_check "$id" "$doc" 'kept typed' || exit 1
