@@ -9,15 +9,19 @@
 namespace {
 
 // Keys are polled: RegisterHotKey gets nothing through while the UI thread
-// reads no messages, but the keyboard state does.
+// reads no messages, but the keyboard state does (under Wine once the held
+// thread has let the keys in, see takeInKeyboardInput).
 constexpr UINT POLL_MS = 30;
 constexpr UINT_PTR QUESTION_TIMER = 1;
 constexpr UINT QUESTION_CHECK_MS = 200;
 
-// Keys typed into another program are not for us.
+// Keys typed into another program are not for us. With no window in front
+// (Wine without a window manager may leave it so) they are.
 bool ourWindowInFront() {
+  HWND front = GetForegroundWindow();
+  if (!front) return true;
   DWORD process = 0;
-  GetWindowThreadProcessId(GetForegroundWindow(), &process);
+  GetWindowThreadProcessId(front, &process);
   return process == GetCurrentProcessId();
 }
 

@@ -14,11 +14,7 @@ printf '%s\nexecuteInBackground(function() while true do end end)\n' "$marks_clo
 start_welo
 id=$(wait_window "^Untitled - Welo$") || exit 1
 type_text "$id" "draft"
-keys "$id" alt+F4
-q=$(wait_window "^Question$") || exit 1
-keys "$q" n
-wait_exit || exit 1
-[ "$status" = 0 ] || fail "exit status $status" || exit 1
+close_answering "$id" n || exit 1
 expect_bytes "$sandbox/closed.txt" 'onBeforeClose' || exit 1
 
 # Typing goes on while the run loops; Ctrl+Break stops the run.

@@ -29,11 +29,7 @@ keys "$id" End
 type_text "$id" " rescued"
 keys "$id" ctrl+shift+k
 sleep 1
-keys "$id" ctrl+shift+Delete
-box=$(wait_window "^Error$") || exit 1
-keys "$box" Return
-wait_exit || exit 1
-[ "$status" = 1 ] || fail "exit status $status after the emergency exit" || exit 1
+emergency_exit "$id" || exit 1
 expect_bytes "$sandbox/welo-auto-save.tmp" 'k\0e\0p\0t\0 \0t\0y\0p\0e\0d\0 \0r\0e\0s\0c\0u\0e\0d\0' || exit 1
 
 # Without the key, the question comes after a few seconds; Stop stops it.
