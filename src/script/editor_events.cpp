@@ -20,7 +20,6 @@ enum class RaiseResult { NOT_RUN, FAILED, DONE };
 template <typename Find, typename Push, typename Read>
 RaiseResult raise(Find find, int nresults, Push push, Read read) {
   ScriptLockHold hold;
-  if (!hold.held()) return RaiseResult::NOT_RUN;
   const HandlerRef* handler = find();
   if (!handler || !handler->isSet()) return RaiseResult::NOT_RUN;
   bool succeeded = false;
@@ -84,7 +83,6 @@ FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wch
   if (!scriptHost.events[event].isSet()) return outcome;
   const std::optional<std::string> name = toAnsi(path);
   ScriptLockHold hold;  // the context text is set only while the lock is held
-  if (!hold.held()) return outcome;
   const wchar_t* outerText = scriptHost.contextText;  // a nested raise gives it back
   scriptHost.contextText = text;
   raise([event] { return eventSlot(event); }, LUA_MULTRET,

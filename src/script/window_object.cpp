@@ -11,13 +11,16 @@
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
+#include "script/script_lock.h"
+#include "script/ui_thread_call.h"
 #include "script_objects/menu_objects.h"
 
 namespace {
 
 // The block of the edit object made at start-up, which holds the control's
 // handle. The object is anchored under this variable's address so that the
-// block stays alive for followEditControl even after scripts drop it.
+// block stays alive for followEditControl even after scripts drop it. Like
+// the rest of the Lua state, the block is read and written under scriptLock.
 HWND* editObjectBlock = nullptr;
 
 constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
@@ -63,6 +66,17 @@ void pushAnsi(lua_State* L, const wchar_t* text) {
     lua_pushlstring(L, bytes->data(), bytes->size());
   else
     lua_pushnil(L);
+}
+
+// The document's properties belong to the UI thread: read there, whichever
+// thread runs the script.
+void pushDocumentPath(lua_State* L) {
+  const std::optional<std::wstring> path = runOnUiThread([] { return editor.currentPath; });
+  pushAnsi(L, path ? path->c_str() : nullptr);
+}
+
+void pushDocumentNumber(lua_State* L, const int EditorState::*field) {
+  lua_pushinteger(L, runOnUiThread([field] { return editor.*field; }));
 }
 
 // A value the next save can write: a row of the Encoding menu, or a code
@@ -116,13 +130,13 @@ int windowIndex(lua_State* L) {
   const char* key = luaL_checkstring(L, 2);
   const PropertyKey found = propertyOf(key);
   switch (found.property) {
-    case Property::FILENAME:
-      pushAnsi(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
+    case Property::FILENAME: pushDocumentPath(L); return 1;
+    case Property::ENCODING: pushDocumentNumber(L, &EditorState::currentEncoding); return 1;
+    case Property::LINE_ENDING: pushDocumentNumber(L, &EditorState::currentLineEnding); return 1;
+    case Property::TAB_SPACES: pushDocumentNumber(L, &EditorState::tabSpaces); return 1;
+    case Property::INDENT_STRING:
+      pushAnsi(L, runOnUiThread([] { return std::wstring(editor.indentString()); }).c_str());
       return 1;
-    case Property::ENCODING: lua_pushinteger(L, editor.currentEncoding); return 1;
-    case Property::LINE_ENDING: lua_pushinteger(L, editor.currentLineEnding); return 1;
-    case Property::TAB_SPACES: lua_pushinteger(L, editor.tabSpaces); return 1;
-    case Property::INDENT_STRING: pushAnsi(L, editor.indentString()); return 1;
     case Property::CONTEXT_STRING: pushAnsi(L, scriptHost.contextText); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];
@@ -144,17 +158,21 @@ int windowNewIndex(lua_State* L) {
     case Property::ENCODING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
       luaL_argcheck(L, isUsableEncoding(value), 3, "unsupported encoding");
-      setEncoding(static_cast<int>(value));
+      runOnUiThread([value] { setEncoding(static_cast<int>(value)); });
       return 0;
     }
     case Property::LINE_ENDING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
       luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
                     "unsupported line ending");
-      setLineEnding(static_cast<int>(value));
+      runOnUiThread([value] { setLineEnding(static_cast<int>(value)); });
       return 0;
     }
-    case Property::TAB_SPACES: setIndentation(static_cast<int>(luaL_checkinteger(L, 3))); return 0;
+    case Property::TAB_SPACES: {
+      const int wanted = static_cast<int>(luaL_checkinteger(L, 3));
+      runOnUiThread([wanted] { setIndentation(wanted); });
+      return 0;
+    }
     // The file name changes only by opening or saving; a plain field would hide it.
     case Property::FILENAME:
     case Property::INDENT_STRING:
@@ -168,6 +186,6 @@ int windowNewIndex(lua_State* L) {
 }
 
 void followEditControl(HWND control) {
-  if (editObjectBlock)
-    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(editObjectBlock), control);
+  ScriptLockHold hold;
+  if (editObjectBlock) *editObjectBlock = control;
 }

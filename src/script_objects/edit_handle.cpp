@@ -26,27 +26,9 @@ namespace {
 constexpr char EDIT_HANDLE[] = "edithandle";
 constexpr char CHOICE_HANDLE[] = "choicehandle";
 
-// Runs work on the UI thread: the document, its undo history, second cursor
-// and status line belong to it, and a background script must not race the
-// user's typing there. A script already there calls it at once, without the
-// message a loop reading every line would send for each one.
-template <typename Work>
-void runOnUi(Work& work) {
-  if (GetCurrentThreadId() == scriptHost.uiThread)
-    work();
-  else
-    runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
-}
-
-// A read made on the UI thread, where the control's buffer and the
-// document's line index may be used in place.
-template <typename Read>
-auto readOnUi(Read read) {
-  decltype(read()) result{};
-  auto work = [&] { result = read(); };
-  runOnUi(work);
-  return result;
-}
+// Every reading and change of a control runs on the UI thread (runOnUiThread):
+// the document, its undo history, second cursor and status line belong to
+// it, and a background script must not race the user's typing there.
 
 struct Selection {
   int start = 0;
@@ -118,6 +100,8 @@ Selection replacedRange(HWND control, int start, int end, Selection current) {
   const int to = end < 0 ? length : std::min(end, length);
   return {std::min(from, to), std::max(from, to)};
 }
+
+bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_STYLE) & style) != 0; }
 
 // The selection moves without changing the text: scrolled into view, and on
 // the document the status line follows. Called on the UI thread.
@@ -206,7 +190,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    pushScriptText(L, readOnUi([control, p] { return lineByScriptNumber(control, p); }));
+    pushScriptText(L, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -215,22 +199,28 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: pushScriptText(L, readOnUi([control] { return wholeText(control); })); break;
+    case EditProperty::TEXT: pushScriptText(L, runOnUiThread([control] { return wholeText(control); })); break;
     case EditProperty::SELECTED_TEXT:
-      pushScriptText(L, readOnUi([control] { return selectedText(control); }));
+      pushScriptText(L, runOnUiThread([control] { return selectedText(control); }));
       break;
-    case EditProperty::SELECTION_START: lua_pushinteger(L, selectionOf(control).start + 1); break;
-    case EditProperty::SELECTION_END: lua_pushinteger(L, selectionOf(control).end + 1); break;
+    case EditProperty::SELECTION_START:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).start; }) + 1);
+      break;
+    case EditProperty::SELECTION_END:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).end; }) + 1);
+      break;
     case EditProperty::CURRENT_LINE:
-      lua_pushinteger(L, readOnUi([control] { return currentLine(control); }) + 1);
+      lua_pushinteger(L, runOnUiThread([control] { return currentLine(control); }) + 1);
       break;
-    case EditProperty::LINE_COUNT: lua_pushinteger(L, readOnUi([control] { return lineCount(control); })); break;
+    case EditProperty::LINE_COUNT: lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); })); break;
     case EditProperty::READ_ONLY:
-      lua_pushboolean(L, (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
+      lua_pushboolean(L, runOnUiThread([control] { return hasStyle(control, ES_READONLY); }));
       break;
-    case EditProperty::CLOSED: lua_pushboolean(L, !IsWindow(control)); break;
+    case EditProperty::CLOSED:
+      lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); }));
+      break;
     case EditProperty::MODIFIED:
-      lua_pushboolean(L, SendMessageW(control, EM_GETMODIFY, 0, 0) != 0);
+      lua_pushboolean(L, runOnUiThread([control] { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }));
       break;
     case EditProperty::ON_CLOSE: pushControlHandler(L, control, ON_CLOSE); break;
     case EditProperty::WINDOW: lua_pushlightuserdata(L, control); break;
@@ -258,12 +248,16 @@ int editNewIndex(lua_State* L) {
     case EditProperty::SELECTION_END:
     case EditProperty::CURRENT_LINE: {
       const int p = checkPosition(L);
-      auto work = [control, property, p] { writePosition(control, property, p); };
-      runOnUi(work);
+      runOnUiThread([control, property, p] { writePosition(control, property, p); });
       break;
     }
-    case EditProperty::READ_ONLY: SendMessageW(control, EM_SETREADONLY, checkBoolean(L, 3), 0); break;
-    case EditProperty::MODIFIED: SendMessageW(control, EM_SETMODIFY, checkBoolean(L, 3), 0); break;
+    case EditProperty::READ_ONLY:
+    case EditProperty::MODIFIED: {
+      const UINT setter = property == EditProperty::READ_ONLY ? EM_SETREADONLY : EM_SETMODIFY;
+      const int on = checkBoolean(L, 3);
+      runOnUiThread([control, setter, on] { SendMessageW(control, setter, on, 0); });
+      break;
+    }
     case EditProperty::ON_CLOSE: setControlHandler(L, control, ON_CLOSE, 3); break;
     default: luaL_argerror(L, 2, "undefined property");
   }
@@ -272,7 +266,7 @@ int editNewIndex(lua_State* L) {
 
 int editLength(lua_State* L) {
   HWND control = checkEdit(L);
-  lua_pushinteger(L, readOnUi([control] { return lineCount(control); }));
+  lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); }));
   return 1;
 }
 
@@ -286,7 +280,7 @@ int editInsert(lua_State* L) {
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  auto work = [control, &text, start, end] {
+  runOnUiThread([control, &text, start, end] {
     if (start == 0) {
       replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
       return;
@@ -295,8 +289,7 @@ int editInsert(lua_State* L) {
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
     replaceInEdit(control, text->c_str(), from, to, from != to);
-  };
-  runOnUi(work);
+  });
   lua_settop(L, 1);
   return 1;
 }
@@ -305,11 +298,10 @@ int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
   const std::optional<std::wstring> text = valueText(L, 2);
   if (!text) return 0;
-  auto work = [control, &text] {
+  runOnUiThread([control, &text] {
     const int end = textLength(control);
     replaceInEdit(control, text->c_str(), end, end, false);
-  };
-  runOnUi(work);
+  });
   lua_settop(L, 1);
   return 1;
 }
@@ -336,7 +328,7 @@ void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool k
       updateStatusLine();
     }
   };
-  runOnUi(work);
+  runOnUiThread(work);
 }
 
 HWND checkScriptControl(lua_State* L, int index) {
@@ -358,13 +350,15 @@ HWND checkScriptControl(lua_State* L, int index) {
 }
 
 int luaFocusControlWindow(lua_State* L) {
-  SetForegroundWindow(GetParent(checkScriptControl(L, 1)));
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SetForegroundWindow(GetParent(control)); });
   lua_settop(L, 1);
   return 1;
 }
 
 int luaCloseControlWindow(lua_State* L) {
-  SendMessageW(GetParent(checkScriptControl(L, 1)), WM_COMMAND, IDCANCEL, 0);
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SendMessageW(GetParent(control), WM_COMMAND, IDCANCEL, 0); });
   return 0;
 }
 

@@ -193,3 +193,36 @@ open_doc() {
   start_welo "$(winpath "$doc")"
   id=$(wait_window "^$(basename "$doc") - Welo$")
 }
+
+# close_answering WINDOW KEY: Alt+F4, KEY (n or y) to the save question, and
+# a clean exit with status 0.
+close_answering() {
+  keys "$1" alt+F4
+  local question
+  question=$(wait_window "^Question$") || return 1
+  keys "$question" "$2"
+  wait_exit || return 1
+  [ "$status" = 0 ] || fail "exit status $status after $2"
+}
+
+# emergency_exit WINDOW: Ctrl+Shift+Delete and Enter on the fault's message;
+# the editor ends with status 1.
+emergency_exit() {
+  keys "$1" ctrl+shift+Delete
+  local box
+  box=$(wait_window "^Error$") || { tail -5 "$welo_out" >&2; return 1; }
+  keys "$box" Return
+  wait_exit || return 1
+  [ "$status" = 1 ] || fail "exit status $status after the emergency exit"
+}
+
+# close_interruption_report: waits for the "Script error" window of a script
+# the user interrupted and closes it; the editor's window is active again.
+close_interruption_report() {
+  local report
+  report=$(wait_window "^Script error$") || return 1
+  grep -q "script interrupted by the user" "$welo_out" || fail "no interruption reported" || return 1
+  activate "$report"  # the still-running question may have been the last active window
+  keys "$report" Escape
+  wait_gone "^Script error$"
+}
