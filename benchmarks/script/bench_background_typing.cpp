@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
+#include "document/file_access.h"
 #include "lua.h"
 #include "lauxlib.h"
 #include "script/script_activity.h"
@@ -124,11 +125,11 @@ Figures figuresOf(std::vector<double> waits) {
   return {waits[waits.size() / 2], waits.back()};
 }
 
-std::string scriptFile(const char* text) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  const std::string path = std::string(folder) + "welo-bench-runs.lua";
-  std::ofstream(path, std::ios::binary) << text;
+std::wstring scriptFile(const char* text) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, folder);
+  const std::wstring path = std::wstring(folder) + L"welo-bench-runs.lua";
+  writeWholeFile(path.c_str(), text, std::strlen(text));
   return path;
 }
 
@@ -167,7 +168,7 @@ void printFigures(const Probe& probe, const std::vector<double>& idle, const std
 }  // namespace
 
 int main() {
-  startEditor(GetModuleHandleW(nullptr), "", SW_SHOWNORMAL);
+  startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   SetWindowTextW(editor.editControl, L"0123456789\r\n");
   SendMessageW(editor.editControl, EM_SETSEL, 12, 12);
   printHookCost();
