@@ -104,7 +104,9 @@ TEST_F(OutputWindow, EscapeAndTheCloseButtonAskOnCloseToo) {
   EXPECT_EQ(luaValue("asked"), "2");
   EXPECT_FALSE(IsWindow(window));
   EXPECT_TRUE(scriptWindows().empty());
-  EXPECT_EQ(GetFocus(), editor.editControl);
+  // The system hands the activation back through X events, which a loaded
+  // machine may deliver late.
+  EXPECT_TRUE(waitUntil([] { return GetFocus() == editor.editControl; }, 2000));
 }
 
 TEST_F(OutputWindow, ClosingMovesTheLastWindowIntoTheGap) {
