@@ -2,10 +2,8 @@
 
 #include <emmintrin.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "document/encoding_table.h"
+#include "document/utf8_sequences.h"
 
 namespace {
 
@@ -34,16 +32,14 @@ size_t skipPlainAscii(const unsigned char* data, size_t i, size_t size) {
 }
 
 // What each byte means to the walk, looked up rather than worked out per byte.
-enum ByteClass : unsigned char { END, ASCII, LEAD2, LEAD3, LEAD4, DOS_LATIN1, LATIN9, NOT_UTF8 };
+enum ByteClass : unsigned char { END, ASCII, LEAD, DOS_LATIN1, LATIN9, NOT_UTF8 };
 
 struct ByteClasses {
   ByteClass of[256];
   ByteClasses() {
     for (int c = 0; c < 256; ++c) {
       ByteClass kind = c == 0 ? END : c < 0x80 ? ASCII : NOT_UTF8;
-      if (c >= 0xC0 && c <= 0xDF) kind = LEAD2;
-      if (c >= 0xE0 && c <= 0xEF) kind = LEAD3;
-      if (c >= 0xF0 && c <= 0xF7) kind = LEAD4;
+      if (c >= 0xC0 && c <= 0xF7) kind = LEAD;  // well-formed or not, utf8SequenceLength says
       if (c >= 0x81 && c <= 0x90) kind = DOS_LATIN1;
       if (c == 0xA4) kind = LATIN9;
       of[c] = kind;
@@ -57,14 +53,24 @@ __m128i bytesWhere(__m128i block, int mask, int value) {
                         _mm_set1_epi8(static_cast<char>(value)));
 }
 
+__m128i bytesEqual(__m128i block, int value) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(value))); }
+
+// The byte after each marked one: in this block, or carried over from the last
+// byte of the block before.
+__m128i followers(__m128i marked, __m128i carried) { return _mm_or_si128(_mm_slli_si128(marked, 1), carried); }
+
 // Passes over whole blocks of 16 bytes while each holds only ASCII other than
-// zero and complete UTF-8 sequences, where the walk below would decide
+// zero and well-formed UTF-8 sequences, where the walk below would decide
 // nothing. Returns where the walk must go on: the start of the first block
 // that holds something else (or of the short rest), moved back to the lead
 // byte of a sequence that the block before left open.
 size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSequence) {
   const __m128i zero = _mm_setzero_si128();
   __m128i carried = zero;  // the continuations that leads of the block before require here
+  // Leads whose second byte has a narrower range (utf8_sequences.h), by the
+  // part of 80..BF it must not be in: A0..BF after ED and F4, 80..8F after E0
+  // and F0, 90..9F after E0 and F4.
+  __m128i carriedNotA0 = zero, carriedNot80 = zero, carriedNot90 = zero;
   size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -75,11 +81,24 @@ size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSeq
     const __m128i required = _mm_or_si128(
         carried, _mm_or_si128(_mm_slli_si128(lead, 1), _mm_or_si128(_mm_slli_si128(longLead, 2),
                                                                      _mm_slli_si128(lead4, 3))));
-    const __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(block, zero), bytesWhere(block, 0xF8, 0xF8));
+    // Zero, the overlong leads C0 and C1, and leads of values above U+10FFFF.
+    const __m128i aboveF4 = _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(static_cast<char>(0xF5))), block);
+    const __m128i odd =
+        _mm_or_si128(_mm_cmpeq_epi8(block, zero), _mm_or_si128(bytesWhere(block, 0xFE, 0xC0), aboveF4));
     const __m128i wrong = _mm_xor_si128(required, bytesWhere(block, 0xC0, 0x80));
-    if (_mm_movemask_epi8(_mm_or_si128(odd, wrong))) break;
+    const __m128i notA0 = _mm_or_si128(bytesEqual(block, 0xED), bytesEqual(block, 0xF4));
+    const __m128i not80 = _mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xF0));
+    const __m128i not90 = _mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xF4));
+    const __m128i narrow = _mm_or_si128(
+        _mm_and_si128(followers(notA0, carriedNotA0), bytesWhere(block, 0xE0, 0xA0)),
+        _mm_or_si128(_mm_and_si128(followers(not80, carriedNot80), bytesWhere(block, 0xF0, 0x80)),
+                     _mm_and_si128(followers(not90, carriedNot90), bytesWhere(block, 0xF0, 0x90))));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(odd, wrong), narrow))) break;
     carried = _mm_or_si128(_mm_srli_si128(lead, 15),
                            _mm_or_si128(_mm_srli_si128(longLead, 14), _mm_srli_si128(lead4, 13)));
+    carriedNotA0 = _mm_srli_si128(notA0, 15);
+    carriedNot80 = _mm_srli_si128(not80, 15);
+    carriedNot90 = _mm_srli_si128(not90, 15);
     if (_mm_movemask_epi8(block)) sawSequence = true;
   }
   if (!_mm_movemask_epi8(carried)) return i;
@@ -102,20 +121,12 @@ int walkMultiByte(const Bytes& b) {
       case NOT_UTF8: return ENCODING_ANSI;
       default: break;
     }
-    const size_t following = kind - LEAD2 + 1;
-    if (i + 4 <= b.size) {
-      // The common case: one load tests the whole sequence's continuations.
-      static constexpr std::uint32_t masks[] = {0xC000, 0xC0C000, 0xC0C0C000};
-      static constexpr std::uint32_t wanted[] = {0x8000, 0x808000, 0x80808000};
-      std::uint32_t word;
-      std::memcpy(&word, data + i, 4);  // the bytes in file order, least significant first
-      if ((word & masks[following - 1]) != wanted[following - 1]) return ENCODING_ANSI;
-    } else {
-      for (size_t k = 1; k <= following; ++k)
-        if (!isContinuation(b[i + k])) return ENCODING_ANSI;
-    }
+    // Anything but well-formed UTF-8 falls through to the ANSI code page,
+    // which keeps every byte as it is.
+    const int length = utf8SequenceLength(data + i, b.size - i);
+    if (length == 0) return ENCODING_ANSI;
     sawSequence = true;
-    i += following + 1;
+    i += length;
   }
 }
 

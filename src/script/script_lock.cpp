@@ -1,6 +1,7 @@
 #include "script/script_lock.h"
 
 #include "script/script_host.h"
+#include "script/unseen_characters.h"
 
 namespace {
 
@@ -34,17 +35,24 @@ bool waitOnUiThread() {
   return entered;
 }
 
-}  // namespace
-
-bool enterScriptLock() {
-  if (!scriptHost.lockReady) return false;
+bool takeLock() {
   if (TryEnterCriticalSection(&scriptHost.scriptLock)) return true;
   if (GetCurrentThreadId() == scriptHost.uiThread) return waitOnUiThread();
   EnterCriticalSection(&scriptHost.scriptLock);
   return true;
 }
 
+}  // namespace
+
+bool enterScriptLock() {
+  if (!scriptHost.lockReady || !takeLock()) return false;
+  ++scriptHost.lockDepth;
+  return true;
+}
+
 void leaveScriptLock() {
+  // The outermost hold ends a script run.
+  if (--scriptHost.lockDepth == 0) forgetUnseenCharacters();
   LeaveCriticalSection(&scriptHost.scriptLock);
   if (scriptHost.uiWaiting) SetEvent(scriptHost.lockReleased);
 }

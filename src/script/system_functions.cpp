@@ -45,7 +45,8 @@ int luaBeep(lua_State* L) {
 }
 
 int luaPlaySound(lua_State* L) {
-  PlaySoundA(luaL_checkstring(L, 1), nullptr, SND_FILENAME | SND_ASYNC);
+  const std::wstring file = checkWide(L, 1);
+  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
   return 0;
 }
 
@@ -56,6 +57,6 @@ int luaSetClipboardText(lua_State* L) {
 }
 
 int luaGetClipboardText(lua_State* L) {
-  pushAnsi(L, readClipboardText().value_or(std::wstring()));
+  pushScriptText(L, readClipboardText().value_or(std::wstring()));
   return 1;
 }

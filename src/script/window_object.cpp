@@ -1,16 +1,18 @@
 #include "script/window_object.h"
 
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 
 #include "app/editor_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
+#include "script/script_text.h"
+#include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 
 namespace {
@@ -56,14 +58,7 @@ PropertyKey propertyOf(const char* key) {
   return {Property::OTHER, EVENT_COUNT};
 }
 
-void pushAnsi(lua_State* L, const wchar_t* text) {
-  std::optional<std::string> bytes;
-  if (text) bytes = fromWide(text, 0, CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-}
+void pushTerminated(lua_State* L, const wchar_t* text) { pushScriptText(L, text, text ? std::wcslen(text) : 0); }
 
 // A value the next save can write: a row of the Encoding menu, or a code
 // page the system converts both ways.
@@ -117,13 +112,13 @@ int windowIndex(lua_State* L) {
   const PropertyKey found = propertyOf(key);
   switch (found.property) {
     case Property::FILENAME:
-      pushAnsi(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
+      pushTerminated(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
       return 1;
     case Property::ENCODING: lua_pushinteger(L, editor.currentEncoding); return 1;
     case Property::LINE_ENDING: lua_pushinteger(L, editor.currentLineEnding); return 1;
     case Property::TAB_SPACES: lua_pushinteger(L, editor.tabSpaces); return 1;
-    case Property::INDENT_STRING: pushAnsi(L, editor.indentString()); return 1;
-    case Property::CONTEXT_STRING: pushAnsi(L, scriptHost.contextText); return 1;
+    case Property::INDENT_STRING: pushTerminated(L, editor.indentString()); return 1;
+    case Property::CONTEXT_STRING: pushContextText(L); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];
       if (slot.isSet())

@@ -30,7 +30,7 @@ int selectedIndex(HWND list) {
   return index == LB_ERR ? -1 : static_cast<int>(index);
 }
 
-// +1: the item's text in the ANSI code page; nil for an empty item or none.
+// +1: the item's text as script text; nil for an empty item or none.
 void pushItem(lua_State* L, HWND list, int index) {
   const LRESULT length = index < 0 ? LB_ERR : SendMessageW(list, LB_GETTEXTLEN, index, 0);
   if (length == LB_ERR || length <= 0) {
@@ -39,7 +39,7 @@ void pushItem(lua_State* L, HWND list, int index) {
   }
   std::wstring text(length + 1, L'\0');
   const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  pushAnsi(L, text.data(), copied == LB_ERR ? 0 : static_cast<int>(copied));
+  pushScriptText(L, text.data(), copied == LB_ERR ? 0 : static_cast<int>(copied));
 }
 
 // Any value as a number truncated toward zero; what is not a number reads 0.

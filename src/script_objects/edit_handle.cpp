@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "script/object_helpers.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
+#include "script/unseen_characters.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/script_positions.h"
 
@@ -43,6 +46,7 @@ Selection selectionOf(HWND control) {
 }
 
 int textLength(HWND control) { return GetWindowTextLengthW(control); }
+size_t controlLimit(HWND control) { return static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0)); }
 int lineCount(HWND control) { return static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)); }
 int caretLine(HWND control) { return static_cast<int>(SendMessageW(control, EM_LINEFROMCHAR, -1, 0)); }
 
@@ -65,13 +69,14 @@ void pushLine(lua_State* L, HWND control, int line) {
   }
   if (length > LONGEST_EM_GETLINE) {
     const std::wstring text = controlText(control);
-    pushAnsi(L, text.data() + start, std::min<int>(length, static_cast<int>(text.size() - start)));
+    const size_t units = std::min<size_t>(length, text.size() - std::min<size_t>(start, text.size()));
+    pushControlText(L, control, static_cast<int>(start), text.data() + start, units);
     return;
   }
   std::wstring buffer(length + 1, L'\0');
   buffer[0] = static_cast<wchar_t>(length);
   const LRESULT copied = SendMessageW(control, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-  pushAnsi(L, buffer.data(), static_cast<int>(copied));
+  pushControlText(L, control, static_cast<int>(start), buffer.data(), static_cast<size_t>(copied));
 }
 
 void pushSelectedText(lua_State* L, HWND control) {
@@ -82,7 +87,11 @@ void pushSelectedText(lua_State* L, HWND control) {
   }
   const std::wstring text = controlText(control);
   const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
-  pushAnsi(L, text.data() + selection.start, end - selection.start);
+  if (end <= selection.start) {
+    lua_pushliteral(L, "");
+    return;
+  }
+  pushControlText(L, control, selection.start, text.data() + selection.start, end - selection.start);
 }
 
 // The selection moves without changing the text: scrolled into view, and on
@@ -182,7 +191,7 @@ int editIndex(lua_State* L) {
   switch (propertyNamed(key)) {
     case EditProperty::TEXT: {
       const std::wstring text = controlText(control);
-      pushAnsi(L, text.data(), static_cast<int>(text.size()));
+      pushControlText(L, control, 0, text.data(), text.size());
       break;
     }
     case EditProperty::SELECTED_TEXT: pushSelectedText(L, control); break;
@@ -212,11 +221,11 @@ int editNewIndex(lua_State* L) {
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {
-      const std::wstring text = checkWide(L, 3);
-      if (property == EditProperty::TEXT)
-        replaceInEdit(control, text.c_str(), 0, -1, true);
-      else
-        replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      const std::wstring text = checkWideWithin(L, 3, controlLimit(control));
+      const EditRefusal refused = property == EditProperty::TEXT
+                                      ? replaceInEdit(control, text.c_str(), 0, -1, true)
+                                      : replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      if (refused) luaL_error(L, "%s", refused->c_str());
       break;
     }
     case EditProperty::SELECTION_START:
@@ -244,66 +253,102 @@ int editLength(lua_State* L) {
 // neither a string nor a number does nothing.
 int editInsert(lua_State* L) {
   HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueText(L, 2);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, controlLimit(control));
   if (!text) return 0;
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  auto work = [control, &text, start, end] {
+  EditRefusal refused;
+  auto work = [control, &text, start, end, &refused] {
     if (start == 0) {
-      replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
+      refused = replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
       return;
     }
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
-    replaceInEdit(control, text->c_str(), from, to, from != to);
+    refused = replaceInEdit(control, text->c_str(), from, to, from != to);
   };
   runOnUi(work);
+  if (refused) return luaL_error(L, "%s", refused->c_str());
   lua_settop(L, 1);
   return 1;
 }
 
 int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueText(L, 2);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, controlLimit(control));
   if (!text) return 0;
-  auto work = [control, &text] {
+  EditRefusal refused;
+  auto work = [control, &text, &refused] {
     const int end = textLength(control);
-    replaceInEdit(control, text->c_str(), end, end, false);
+    refused = replaceInEdit(control, text->c_str(), end, end, false);
   };
   runOnUi(work);
+  if (refused) return luaL_error(L, "%s", refused->c_str());
   lua_settop(L, 1);
   return 1;
 }
 
+// The span start..end (-1: to the end; CURRENT_SELECTION: the selection) of
+// the control's text, within it.
+Selection spanOf(HWND control, int start, int end) {
+  const int length = textLength(control);
+  Selection span = start == CURRENT_SELECTION ? selectionOf(control) : Selection{start, end};
+  if (span.end < 0 || span.end > length) span.end = length;
+  span.start = std::clamp(span.start, 0, span.end);
+  return span;
+}
+
+// Why the replacement may not happen: the control would grow beyond its
+// limit, or lose characters the script was handed unseen. Moves what the
+// script was handed unseen with the change when it may.
+EditRefusal refusalOf(HWND control, const Selection& span, size_t inserted) {
+  const size_t after = static_cast<size_t>(textLength(control) - (span.end - span.start)) + inserted;
+  if (after > controlLimit(control)) return tooLargeText(after, controlLimit(control));
+  return refuseOverUnseen(control, span.start, span.end, static_cast<int>(inserted));
+}
+
+EditRefusal applyReplacement(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
+  if (EditRefusal refused = refusalOf(control, spanOf(control, start, end), std::wcslen(text))) return refused;
+  const bool document = control == editor.editControl;
+  if (document) {
+    undoHistory.snapshotPending = true;
+    noteEdit(0);
+  }
+  Selection kept;
+  if (keepSelection) kept = selectionOf(control);
+  if (start >= -1) SendMessageW(control, EM_SETSEL, start, end);
+  // The second cursor measures the change from the end of what is
+  // replaced. The control reports the change itself (EN_CHANGE to the main
+  // window, which moves the second cursor); a second report would move it twice.
+  if (document) markEdit(0);
+  SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+  if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
+  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  if (document) {
+    // Whatever edit follows, the user's or a script's, is a step of its own.
+    endUndoStep();
+    updateStatusLine();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
-  auto work = [=] {
-    const bool document = control == editor.editControl;
-    if (document) {
-      undoHistory.snapshotPending = true;
-      noteEdit(0);
-    }
-    Selection kept;
-    if (keepSelection) kept = selectionOf(control);
-    if (start >= -1) SendMessageW(control, EM_SETSEL, start, end);
-    // The second cursor measures the change from the end of what is
-    // replaced. The control reports the change itself (EN_CHANGE to the main
-    // window, which moves the second cursor); a second report would move it twice.
-    if (document) markEdit(0);
-    SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-    if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
-    SendMessageW(control, EM_SCROLLCARET, 0, 0);
-    if (document) {
-      // Whatever edit follows, the user's or a script's, is a step of its own.
-      endUndoStep();
-      updateStatusLine();
+EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
+  EditRefusal refused;
+  auto work = [&] {
+    // The UI thread must not unwind through the window procedure that runs this.
+    try {
+      refused = applyReplacement(control, text, start, end, keepSelection);
+    } catch (const std::bad_alloc&) {
+      refused = "not enough memory";
     }
   };
   runOnUi(work);
+  return refused;
 }
 
 HWND checkScriptControl(lua_State* L, int index) {

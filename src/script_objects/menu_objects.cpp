@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "app/editor_state.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
 #include "script/object_helpers.h"
+#include "script/script_text.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"
@@ -51,19 +51,6 @@ std::optional<UINT> itemState(const MenuRecord& item) {
   info.fMask = MIIM_STATE;
   if (!GetMenuItemInfoW(item.parentMenu, itemId(item), FALSE, &info)) return std::nullopt;
   return info.fState;
-}
-
-// Pushes text converted to the ANSI code page; nil for an empty text. +1.
-void pushAnsi(lua_State* L, const std::wstring& text) {
-  std::optional<std::string> bytes = text.empty() ? std::nullopt : fromWide(text.c_str(), 0, CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-}
-
-std::wstring wideArgument(lua_State* L, int index) {
-  return toWide(luaL_checkstring(L, index), 0, CP_ACP).value_or(L"");
 }
 
 int unsupported(lua_State* L) { return luaL_error(L, "unsupported operation"); }
@@ -126,14 +113,14 @@ bool pushProperty(lua_State* L, const MenuRecord& item, std::string_view name) {
     else
       lua_pushnil(L);
   } else if (name == "text") {
-    pushAnsi(L, menuItemLabel(item));
+    pushScriptText(L, menuItemLabel(item));
   } else if (item.isSubmenu || !itemExists(item)) {
     if (name != "accelerator" && name != "onAction" && name != "builtin") return false;
     lua_pushnil(L);
   } else if (name == "accelerator") {
     std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
     if (keys)
-      pushAnsi(L, keyDescriptionText(keys->fVirt, keys->key));
+      pushScriptText(L, keyDescriptionText(keys->fVirt, keys->key));
     else
       lua_pushnil(L);
   } else if (name == "onAction") {
@@ -197,7 +184,7 @@ int menuNewIndex(lua_State* L) {
     else
       EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
   } else if (name == "text") {
-    const std::wstring label = wideArgument(L, 3);
+    const std::wstring label = checkWide(L, 3);
     if (item.parentMenu && itemExists(item))
       setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
   } else if (name == "onAction") {
@@ -234,7 +221,7 @@ std::optional<NewItemPlace> readNewItemPlace(lua_State* L) {
     else if (p < -1)
       place.position = static_cast<UINT>(GetMenuItemCount(place.menu) + p);
   }
-  place.label = wideArgument(L, place.nextArgument++);
+  place.label = checkWide(L, place.nextArgument++);
   return place;
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "document/utf8_sequences.h"
 #include "lauxlib.h"
+#include "script/script_text.h"
 #include "search/replace_loop.h"
 
 namespace {
@@ -54,12 +56,22 @@ int startOffset(lua_Integer init, size_t length) {
   return 0;
 }
 
+// The subject at argument 1. Matching characters needs well-formed UTF-8.
+std::string_view checkSubject(lua_State* L) {
+  size_t length = 0;
+  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text(subject, length);
+  if (scriptsUseUtf8() && !isWellFormedUtf8(text)) luaL_argerror(L, 1, "not valid UTF-8");
+  return text;
+}
+
 }  // namespace
 
 CompiledPattern compilePatternArgument(lua_State* L, int index) {
   const std::string_view argument(luaL_checkstring(L, index));  // up to the first NUL
   std::string pattern(argument);
-  int options = PCRE_NEWLINE_ANY;
+  // Scripts in UTF-8 match characters; positions stay byte offsets.
+  int options = PCRE_NEWLINE_ANY | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
   if (!argument.empty() && isDelimiter(static_cast<unsigned char>(argument[0]))) {
     const size_t end = argument.rfind(closingDelimiter(argument[0]));
     if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, "missing end delimiter");
@@ -76,12 +88,10 @@ CompiledPattern compilePatternArgument(lua_State* L, int index) {
 }
 
 int preg_find(lua_State* L) {
-  size_t length = 0;
-  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text = checkSubject(L);
   const CompiledPattern pattern = compilePatternArgument(L, 2);
-  const int start = startOffset(luaL_optinteger(L, 3, 1), length);
+  const int start = startOffset(luaL_optinteger(L, 3, 1), text.size());
   const bool positions = lua_isboolean(L, 4) && lua_toboolean(L, 4);
-  const std::string_view text(subject, length);
   const RegexMatch match = regexExecute(pattern.get(), text, start);
   if (match.result <= 0) return 0;
   // The arguments stay on the stack below the results: they keep the subject
@@ -92,10 +102,8 @@ int preg_find(lua_State* L) {
 }
 
 int preg_replace(lua_State* L) {
-  size_t length = 0;
-  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text = checkSubject(L);
   const CompiledPattern pattern = compilePatternArgument(L, 2);
-  const std::string_view text(subject, length);
   int count = 0;
   std::string result;
   if (lua_isstring(L, 3)) {

@@ -9,6 +9,11 @@ constexpr unsigned long MATCH_LIMIT = 5000000;
 // build; 2000 levels keep it well inside the 2 MB stack of any of our threads.
 constexpr unsigned long RECURSION_LIMIT = 2000;
 
+bool isUtf8Pattern(const pcre* compiled) {
+  unsigned long options = 0;
+  return pcre_fullinfo(compiled, nullptr, PCRE_INFO_OPTIONS, &options) == 0 && (options & PCRE_UTF8);
+}
+
 }  // namespace
 
 CompiledPattern compilePattern(const char* pattern, int options) {
@@ -31,7 +36,11 @@ RegexMatch regexExecute(const pcre* compiled, std::string_view subject, int from
   limits.match_limit_recursion = RECURSION_LIMIT;
   // A view of an empty string may have no storage; the matcher needs a pointer.
   const char* bytes = subject.data() ? subject.data() : "";
-  match.result = pcre_exec(compiled, &limits, bytes, length, from, PCRE_NEWLINE_CRLF,
-                           match.vector, MATCH_VECTOR_SIZE);
+  int options = PCRE_NEWLINE_CRLF;
+  if (isUtf8Pattern(compiled)) {
+    options |= PCRE_NO_UTF8_CHECK;
+    while (from < length && (static_cast<unsigned char>(bytes[from]) & 0xC0) == 0x80) ++from;
+  }
+  match.result = pcre_exec(compiled, &limits, bytes, length, from, options, match.vector, MATCH_VECTOR_SIZE);
   return match;
 }

@@ -33,5 +33,8 @@ struct RegexMatch {
 
 // One pcre_exec from byte offset from. A start outside 0..length is no match
 // without asking the matcher. Backtracking is bounded, so a pattern that would
-// run away ends quickly and counts as no match.
+// run away ends quickly and counts as no match. A pattern compiled with
+// PCRE_UTF8 needs well-formed UTF-8, which the caller checks once (the
+// matcher would check the whole subject at every call); a start inside a
+// character moves on to the next one.
 RegexMatch regexExecute(const pcre* compiled, std::string_view subject, int from);

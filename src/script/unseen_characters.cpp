@@ -1,0 +1,168 @@
+#include "script/unseen_characters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <map>
+
+#include "editing/locked_document_text.h"
+#include "script/script_host.h"
+#include "script/script_text.h"
+
+namespace {
+
+// The most characters a refusal names.
+constexpr int NAMED_CHARACTERS = 10;
+
+// What the finished part of the run was handed unseen, by control.
+std::map<HWND, std::vector<UnitRange>> keptRanges;
+
+enum class Carried : unsigned char { UNKNOWN, EXACT, LOST };
+
+// Whether the ANSI code page gives this unit back as itself. A best-fit
+// look-alike or the default character comes back as another unit. Asked once
+// per unit value.
+bool ansiCarries(wchar_t unit) {
+  static Carried known[0x10000];
+  Carried& carried = known[static_cast<unsigned short>(unit)];
+  if (carried == Carried::UNKNOWN) {
+    char bytes[8];
+    wchar_t back[4];
+    const int length = WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
+    const int units = length > 0 ? MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4) : 0;
+    carried = units == 1 && back[0] == unit ? Carried::EXACT : Carried::LOST;
+  }
+  return carried == Carried::EXACT;
+}
+
+// How many units from i on form a character script text cannot carry: 0 when
+// it can, 1 or 2 (a surrogate pair) when it cannot.
+int unseenAt(const wchar_t* units, size_t length, size_t i, bool utf8) {
+  const wchar_t unit = units[i];
+  if (unit < 0x80) return 0;
+  if (IS_HIGH_SURROGATE(unit) && i + 1 < length && IS_LOW_SURROGATE(units[i + 1]))
+    return utf8 || GetACP() == CP_UTF8 ? 0 : 2;
+  if (IS_HIGH_SURROGATE(unit) || IS_LOW_SURROGATE(unit)) return 1;
+  return utf8 || ansiCarries(unit) ? 0 : 1;
+}
+
+// Sorted, with overlapping and touching ranges made one.
+void normalise(std::vector<UnitRange>& ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](UnitRange a, UnitRange b) { return a.start < b.start; });
+  std::vector<UnitRange> merged;
+  for (UnitRange range : ranges) {
+    if (!merged.empty() && range.start <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, range.end);
+    else
+      merged.push_back(range);
+  }
+  ranges = std::move(merged);
+}
+
+void keep(HWND control, int offset, const std::vector<UnitRange>& ranges) {
+  if (ranges.empty()) return;
+  std::vector<UnitRange>& kept = keptRanges[control];
+  for (UnitRange range : ranges) kept.push_back({range.start + offset, range.end + offset});
+  normalise(kept);
+}
+
+// "U+041F U+4E16 U+1F600": the different characters in the ranges of units, in order.
+std::string characterNames(std::wstring_view units, const std::vector<UnitRange>& ranges) {
+  std::vector<unsigned> named;
+  bool more = false;
+  for (UnitRange range : ranges)
+    for (int i = range.start; i < range.end && i < static_cast<int>(units.size()); ++i) {
+      unsigned code = static_cast<unsigned short>(units[i]);
+      if (IS_HIGH_SURROGATE(units[i]) && i + 1 < range.end && IS_LOW_SURROGATE(units[i + 1]))
+        code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned short>(units[++i]) - 0xDC00);
+      if (std::find(named.begin(), named.end(), code) != named.end()) continue;
+      if (named.size() == NAMED_CHARACTERS) more = true;
+      else named.push_back(code);
+    }
+  std::string names;
+  for (unsigned code : named) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%sU+%04X", names.empty() ? "" : " ", code);
+    names += name;
+  }
+  return more ? names + " ..." : names;
+}
+
+std::string refusal(std::wstring_view units, const std::vector<UnitRange>& ranges) {
+  const std::string names = characterNames(units, ranges);
+  if (scriptsUseUtf8())
+    return "text not changed: it would replace halves of surrogate pairs, which UTF-8 cannot pass "
+           "to scripts (" + names + ")";
+  return "text not changed: it would replace characters that the ANSI code page could not pass "
+         "to the script (" + names + "); scriptEncoding=65001 in welo.ini passes them";
+}
+
+}  // namespace
+
+std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length) {
+  const bool utf8 = scriptsUseUtf8();
+  std::vector<UnitRange> ranges;
+  for (size_t i = 0; i < length;) {
+    const int unseen = unseenAt(units, length, i, utf8);
+    if (unseen == 0) {
+      ++i;
+      continue;
+    }
+    const int start = static_cast<int>(i);
+    if (!ranges.empty() && ranges.back().end == start)
+      ranges.back().end += unseen;
+    else
+      ranges.push_back({start, start + unseen});
+    i += unseen;
+  }
+  return ranges;
+}
+
+void pushControlText(lua_State* L, HWND control, int offset, const wchar_t* units, size_t length) {
+  pushScriptText(L, units, length);
+  keep(control, offset, unseenRanges(units, length));
+}
+
+void pushContextText(lua_State* L) {
+  const wchar_t* text = scriptHost.contextText;
+  const size_t length = text ? std::wcslen(text) : 0;
+  pushScriptText(L, text, length);
+  const std::vector<UnitRange> ranges = unseenRanges(text, length);
+  if (ranges.empty()) return;
+  scriptHost.contextUnseen = true;
+  if (scriptHost.contextOwner) keep(scriptHost.contextOwner, 0, ranges);
+}
+
+std::optional<std::string> refuseOverUnseen(HWND control, int start, int end, int count) {
+  const auto found = keptRanges.find(control);
+  if (found == keptRanges.end()) return std::nullopt;
+  std::vector<UnitRange>& kept = found->second;
+  std::vector<UnitRange> replaced;
+  for (UnitRange range : kept)
+    if (range.start < end && start < range.end)
+      replaced.push_back({std::max(range.start, start), std::min(range.end, end)});
+  if (!replaced.empty()) return refusal(LockedDocumentText(control).text(), replaced);
+  // The write goes on: what lies after it moves, and a range it is put into splits.
+  const int moved = count - (end - start);
+  std::vector<UnitRange> after;
+  for (UnitRange range : kept) {
+    if (range.end <= start) {
+      after.push_back(range);
+    } else if (range.start >= end) {
+      after.push_back({range.start + moved, range.end + moved});
+    } else {
+      after.push_back({range.start, start});
+      after.push_back({start + count, range.end + moved});
+    }
+  }
+  kept = std::move(after);
+  return std::nullopt;
+}
+
+std::optional<std::string> refuseReplacingContext() {
+  if (!scriptHost.contextUnseen || !scriptHost.contextText) return std::nullopt;
+  const std::wstring_view text(scriptHost.contextText);
+  return refusal(text, unseenRanges(text.data(), text.size()));
+}
+
+void forgetUnseenCharacters() { keptRanges.clear(); }
