@@ -35,15 +35,14 @@ bool ansiCarries(wchar_t unit) {
   return carried == Carried::EXACT;
 }
 
-// How many units from i on form a character script text cannot carry: 0 when
-// it can, 1 or 2 (a surrogate pair) when it cannot.
-int unseenAt(const wchar_t* units, size_t length, size_t i, bool utf8) {
-  const wchar_t unit = units[i];
-  if (unit < 0x80) return 0;
-  if (IS_HIGH_SURROGATE(unit) && i + 1 < length && IS_LOW_SURROGATE(units[i + 1]))
-    return utf8 || GetACP() == CP_UTF8 ? 0 : 2;
-  if (IS_HIGH_SURROGATE(unit) || IS_LOW_SURROGATE(unit)) return 1;
-  return utf8 || ansiCarries(unit) ? 0 : 1;
+// Whether script text carries the character of units (one unit, or a
+// surrogate pair).
+bool carries(const wchar_t* units, size_t count, bool utf8) {
+  if (count == 2) return utf8 || GetACP() == CP_UTF8;
+  const wchar_t unit = units[0];
+  if (unit < 0x80) return true;
+  if (IS_HIGH_SURROGATE(unit) || IS_LOW_SURROGATE(unit)) return false;  // half of a pair, alone
+  return utf8 || ansiCarries(unit);
 }
 
 // Sorted, with overlapping and touching ranges made one.
@@ -103,17 +102,16 @@ std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length) {
   const bool utf8 = scriptsUseUtf8();
   std::vector<UnitRange> ranges;
   for (size_t i = 0; i < length;) {
-    const int unseen = unseenAt(units, length, i, utf8);
-    if (unseen == 0) {
-      ++i;
-      continue;
+    const bool pair = IS_HIGH_SURROGATE(units[i]) && i + 1 < length && IS_LOW_SURROGATE(units[i + 1]);
+    const int count = pair ? 2 : 1;
+    if (!carries(units + i, count, utf8)) {
+      const int start = static_cast<int>(i);
+      if (!ranges.empty() && ranges.back().end == start)
+        ranges.back().end += count;
+      else
+        ranges.push_back({start, start + count});
     }
-    const int start = static_cast<int>(i);
-    if (!ranges.empty() && ranges.back().end == start)
-      ranges.back().end += unseen;
-    else
-      ranges.push_back({start, start + unseen});
-    i += unseen;
+    i += count;
   }
   return ranges;
 }
@@ -139,7 +137,7 @@ std::optional<std::string> refuseOverUnseen(HWND control, int start, int end, in
   std::vector<UnitRange>& kept = found->second;
   std::vector<UnitRange> replaced;
   for (UnitRange range : kept)
-    if (range.start < end && start < range.end)
+    if (start < end && range.start < end && start < range.end)
       replaced.push_back({std::max(range.start, start), std::min(range.end, end)});
   if (!replaced.empty()) return refusal(LockedDocumentText(control).text(), replaced);
   // The write goes on: what lies after it moves, and a range it is put into splits.
