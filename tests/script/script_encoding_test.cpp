@@ -17,21 +17,10 @@
 #include "script/script_host.h"
 #include "script_fixture.h"
 #include "support/editor_fixture.h"
+#include "support/script_encoding_scope.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-// scriptEncoding for the length of a scope.
-class ScriptEncodingScope {
- public:
-  explicit ScriptEncodingScope(int value) : saved_(editor.scriptEncoding) { editor.scriptEncoding = value; }
-  ~ScriptEncodingScope() { editor.scriptEncoding = saved_; }
-  ScriptEncodingScope(const ScriptEncodingScope&) = delete;
-  ScriptEncodingScope& operator=(const ScriptEncodingScope&) = delete;
-
- private:
-  int saved_;
-};
 
 std::string utf8Of(const std::wstring& text) {
   std::string bytes(text.size() * 4, '\0');

@@ -10,19 +10,9 @@
 #include "script/editor_events.h"
 #include "script_fixture.h"
 #include "support/editor_fixture.h"
+#include "support/script_encoding_scope.h"
 
 namespace {
-
-class ScriptEncodingScope {
- public:
-  explicit ScriptEncodingScope(int value) : saved_(editor.scriptEncoding) { editor.scriptEncoding = value; }
-  ~ScriptEncodingScope() { editor.scriptEncoding = saved_; }
-  ScriptEncodingScope(const ScriptEncodingScope&) = delete;
-  ScriptEncodingScope& operator=(const ScriptEncodingScope&) = delete;
-
- private:
-  int saved_;
-};
 
 using UnseenCharactersTest = ScriptTest;
 
