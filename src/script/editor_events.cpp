@@ -1,7 +1,6 @@
 #include "script/editor_events.h"
 
 #include <cmath>
-#include <cwchar>
 #include <optional>
 
 #include "app/editor_state.h"
@@ -39,24 +38,11 @@ RaiseResult raise(Find find, int nresults, Push push, Read read) {
 
 const HandlerRef* eventSlot(ScriptEvent event) { return &scriptHost.events[event]; }
 
-std::optional<std::string> toScript(const wchar_t* text) {
-  if (!text) return std::nullopt;
-  return scriptBytes(text, std::wcslen(text));
-}
-
-void pushOptional(lua_State* L, const std::optional<std::string>& text) {
-  if (text)
-    lua_pushlstring(L, text->data(), text->size());
-  else
-    lua_pushnil(L);
-}
-
 void raiseFileEvent(ScriptEvent event, const wchar_t* path) {
   if (!scriptHost.events[event].isSet()) return;
-  const std::optional<std::string> name = toScript(path);
   raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [&name](lua_State* L) {
-          pushOptional(L, name);
+        [path](lua_State* L) {
+          pushScriptText(L, path);
           return 1;
         },
         [](lua_State*, int) {});
@@ -111,13 +97,12 @@ class FilterContext {
 FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text, HWND owner) {
   FilterOutcome outcome;
   if (!scriptHost.events[event].isSet()) return outcome;
-  const std::optional<std::string> name = toScript(path);
   ScriptLockHold hold;  // the context text is set only while the lock is held
   if (!hold.held()) return outcome;
   const FilterContext context(text, owner);
   raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [&name](lua_State* L) {
-          pushOptional(L, name);
+        [path](lua_State* L) {
+          pushScriptText(L, path);
           return 1;
         },
         [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
@@ -186,10 +171,10 @@ FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
 EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
   EnterOutcome outcome;
   if (!scriptHost.events[EVENT_ENTER].isSet()) return outcome;
-  // A zero length would make the conversion measure up to a terminator the line lacks.
-  const std::string text = scriptBytes(line, length > 0 ? length : 0).value_or(std::string());
   raise([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
-        [&text, lineIndex](lua_State* L) {
+        [line, length, lineIndex](lua_State* L) {
+          // An empty line is the empty string, not nil.
+          const std::string text = scriptBytes(line, length > 0 ? length : 0).value_or(std::string());
           lua_pushlstring(L, text.data(), text.size());
           lua_pushinteger(L, lineIndex + 1);
           return 2;
@@ -227,12 +212,11 @@ bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
 bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
   const HandlerRef* handler = windowHandler(listBox, L"onAction");
   if (!handler || !handler->isSet()) return true;
-  const std::optional<std::string> item = toScript(text);
   bool toEditor = false;
   const RaiseResult result =
       raise([listBox] { return windowHandler(listBox, L"onAction"); }, LUA_MULTRET,
-            [&item, index](lua_State* L) {
-              pushOptional(L, item);
+            [text, index](lua_State* L) {
+              pushScriptText(L, text);
               lua_pushinteger(L, index + 1);
               return 2;
             },

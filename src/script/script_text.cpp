@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "app/editor_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
@@ -36,6 +38,10 @@ void pushScriptText(lua_State* L, const wchar_t* units, size_t length) {
 }
 
 void pushScriptText(lua_State* L, const std::wstring& text) { pushScriptText(L, text.data(), text.size()); }
+
+void pushScriptText(lua_State* L, const wchar_t* terminated) {
+  pushScriptText(L, terminated, terminated ? std::wcslen(terminated) : 0);
+}
 
 std::wstring checkWide(lua_State* L, int index) {
   size_t length = 0;

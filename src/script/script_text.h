@@ -24,6 +24,8 @@ size_t wideLengthFromScript(const char* bytes, size_t length);
 // +1: the units as script text, nil when there are none or they do not convert.
 void pushScriptText(lua_State* L, const wchar_t* units, size_t length);
 void pushScriptText(lua_State* L, const std::wstring& text);
+// The same for a zero-terminated text; nil for null.
+void pushScriptText(lua_State* L, const wchar_t* terminated);
 // A required or optional string argument as UTF-16 (numbers count as their text).
 std::wstring checkWide(lua_State* L, int index);
 std::wstring optWide(lua_State* L, int index, const char* fallback);

@@ -87,13 +87,14 @@ std::string characterNames(std::wstring_view units, const std::vector<UnitRange>
   return more ? names + " ..." : names;
 }
 
+// On lines of their own, so that the error window shows every part.
 std::string refusal(std::wstring_view units, const std::vector<UnitRange>& ranges) {
   const std::string names = characterNames(units, ranges);
+  const std::string refused = "text not changed: it would replace characters the script could not see.\n";
   if (scriptsUseUtf8())
-    return "text not changed: it would replace halves of surrogate pairs, which UTF-8 cannot pass "
-           "to scripts (" + names + ")";
-  return "text not changed: it would replace characters that the ANSI code page could not pass "
-         "to the script (" + names + "); scriptEncoding=65001 in welo.ini passes them";
+    return refused + "Halves of surrogate pairs standing alone cannot pass to scripts as UTF-8: " + names + ".";
+  return refused + "The ANSI code page cannot pass them to scripts: " + names +
+         ".\nscriptEncoding=65001 in welo.ini passes them as UTF-8.";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "script/window_object.h"
 
 #include <cstring>
-#include <cwchar>
-#include <optional>
 #include <string>
 
 #include "app/editor_state.h"
@@ -58,8 +56,6 @@ PropertyKey propertyOf(const char* key) {
   return {Property::OTHER, EVENT_COUNT};
 }
 
-void pushTerminated(lua_State* L, const wchar_t* text) { pushScriptText(L, text, text ? std::wcslen(text) : 0); }
-
 // A value the next save can write: a row of the Encoding menu, or a code
 // page the system converts both ways.
 bool isUsableEncoding(lua_Integer value) {
@@ -112,12 +108,12 @@ int windowIndex(lua_State* L) {
   const PropertyKey found = propertyOf(key);
   switch (found.property) {
     case Property::FILENAME:
-      pushTerminated(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
+      pushScriptText(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
       return 1;
     case Property::ENCODING: lua_pushinteger(L, editor.currentEncoding); return 1;
     case Property::LINE_ENDING: lua_pushinteger(L, editor.currentLineEnding); return 1;
     case Property::TAB_SPACES: lua_pushinteger(L, editor.tabSpaces); return 1;
-    case Property::INDENT_STRING: pushTerminated(L, editor.indentString()); return 1;
+    case Property::INDENT_STRING: pushScriptText(L, editor.indentString()); return 1;
     case Property::CONTEXT_STRING: pushContextText(L); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];

@@ -68,9 +68,10 @@ TEST_F(UnseenCharactersTest, WritesOverCharactersTheRunCouldNotSeeAreRefused) {
     EXPECT_EQ(editText(), c.after);
     EXPECT_EQ(error.has_value(), c.named != nullptr) << error.value_or("");
     if (error && c.named) {
-      const std::string message = std::string("text not changed: it would replace characters that the ANSI "
-                                              "code page could not pass to the script (") +
-                                  c.named + "); scriptEncoding=65001 in welo.ini passes them";
+      const std::string message =
+          std::string("text not changed: it would replace characters the script could not see.\n"
+                      "The ANSI code page cannot pass them to scripts: ") +
+          c.named + ".\nscriptEncoding=65001 in welo.ini passes them as UTF-8.";
       EXPECT_NE(error->find(message), std::string::npos) << *error;
     }
   }
@@ -93,7 +94,9 @@ TEST_F(UnseenCharactersTest, UnderUtf8LoneSurrogatesAreKept) {
   setEditText(text);
   const std::optional<std::string> error = runLua("window.edit.text = window.edit.text .. '!'");
   ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("halves of surrogate pairs, which UTF-8 cannot pass to scripts (U+D800)"), std::string::npos)
+  EXPECT_NE(error->find("could not see.\nHalves of surrogate pairs standing alone cannot pass to scripts as "
+                        "UTF-8: U+D800."),
+            std::string::npos)
       << *error;
   EXPECT_EQ(editText(), text);
   EXPECT_EQ(runLua("local s = window.edit.text; window.edit:replace('OK', 1, 3)"), std::nullopt);
