@@ -53,11 +53,20 @@ __m128i bytesWhere(__m128i block, int mask, int value) {
                         _mm_set1_epi8(static_cast<char>(value)));
 }
 
-__m128i bytesEqual(__m128i block, int value) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(value))); }
+__m128i bytesEqual(__m128i block, int value) {
+  return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(value)));
+}
 
-// The byte after each marked one: in this block, or carried over from the last
-// byte of the block before.
-__m128i followers(__m128i marked, __m128i carried) { return _mm_or_si128(_mm_slli_si128(marked, 1), carried); }
+// Whether every lead marked in the mask (bit k: the byte at data + k), whose
+// second byte has a narrower range than 80..BF (E0, ED, F0, F4), starts a
+// well-formed character. Such leads are rare; each is checked on its own.
+bool narrowLeadsWellFormed(const unsigned char* data, int mask, size_t available) {
+  for (; mask; mask &= mask - 1) {
+    const int k = __builtin_ctz(mask);
+    if (utf8SequenceLength(data + k, available - k) == 0) return false;
+  }
+  return true;
+}
 
 // Passes over whole blocks of 16 bytes while each holds only ASCII other than
 // zero and well-formed UTF-8 sequences, where the walk below would decide
@@ -67,10 +76,6 @@ __m128i followers(__m128i marked, __m128i carried) { return _mm_or_si128(_mm_sll
 size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSequence) {
   const __m128i zero = _mm_setzero_si128();
   __m128i carried = zero;  // the continuations that leads of the block before require here
-  // Leads whose second byte has a narrower range (utf8_sequences.h), by the
-  // part of 80..BF it must not be in: A0..BF after ED and F4, 80..8F after E0
-  // and F0, 90..9F after E0 and F4.
-  __m128i carriedNotA0 = zero, carriedNot80 = zero, carriedNot90 = zero;
   size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -86,19 +91,13 @@ size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSeq
     const __m128i odd =
         _mm_or_si128(_mm_cmpeq_epi8(block, zero), _mm_or_si128(bytesWhere(block, 0xFE, 0xC0), aboveF4));
     const __m128i wrong = _mm_xor_si128(required, bytesWhere(block, 0xC0, 0x80));
-    const __m128i notA0 = _mm_or_si128(bytesEqual(block, 0xED), bytesEqual(block, 0xF4));
-    const __m128i not80 = _mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xF0));
-    const __m128i not90 = _mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xF4));
-    const __m128i narrow = _mm_or_si128(
-        _mm_and_si128(followers(notA0, carriedNotA0), bytesWhere(block, 0xE0, 0xA0)),
-        _mm_or_si128(_mm_and_si128(followers(not80, carriedNot80), bytesWhere(block, 0xF0, 0x80)),
-                     _mm_and_si128(followers(not90, carriedNot90), bytesWhere(block, 0xF0, 0x90))));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(odd, wrong), narrow))) break;
+    if (_mm_movemask_epi8(_mm_or_si128(odd, wrong))) break;
+    const __m128i narrowLead = _mm_or_si128(_mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xED)),
+                                            _mm_or_si128(bytesEqual(block, 0xF0), bytesEqual(block, 0xF4)));
+    const int narrow = _mm_movemask_epi8(narrowLead);
+    if (narrow && !narrowLeadsWellFormed(data + i, narrow, size - i)) break;
     carried = _mm_or_si128(_mm_srli_si128(lead, 15),
                            _mm_or_si128(_mm_srli_si128(longLead, 14), _mm_srli_si128(lead4, 13)));
-    carriedNotA0 = _mm_srli_si128(notA0, 15);
-    carriedNot80 = _mm_srli_si128(not80, 15);
-    carriedNot90 = _mm_srli_si128(not90, 15);
     if (_mm_movemask_epi8(block)) sawSequence = true;
   }
   if (!_mm_movemask_epi8(carried)) return i;
