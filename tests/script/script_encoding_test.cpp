@@ -16,6 +16,7 @@
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script_fixture.h"
+#include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 #include "support/script_encoding_scope.h"
 #include "support/temp_folder.h"
@@ -156,6 +157,16 @@ TEST_F(ScriptEncodingTest, TextCrossesInTheScriptEncoding) {
     ASSERT_EQ(runLua("window.edit.text = '\xD0\x96 \xE6\x97\xA5 \xF0\x9F\x98\x80'"), std::nullopt);
     EXPECT_EQ(editText(), L"\u0416 \u65e5 \U0001F600");
     EXPECT_EQ(scriptErrorWindowText("\xE6\x97\xA5 failed"), L"\u65e5 failed");
+    ASSERT_EQ(runLua("local file = window.menubar[1]; local label = file.text\n"
+                     "file.text = '\xE6\x96\x87\xE4\xBB\xB6'; menuLabel = file.text; file.text = label"),
+              std::nullopt);
+    EXPECT_EQ(luaValue("menuLabel"), "\xE6\x96\x87\xE4\xBB\xB6");
+    DialogAnswerer answer(pressButton(IDOK));
+    ASSERT_EQ(runLua("entered = prompt('\xE6\xA0\x87', '\xD0\x96\xF0\x9F\x98\x80', '\xE4\xB8\x96')"),
+              std::nullopt);
+    ASSERT_TRUE(answer.finish());
+    EXPECT_EQ(answer.title(), L"\u4e16");
+    EXPECT_EQ(luaValue("entered"), "\xD0\x96\xF0\x9F\x98\x80");
   }
   {
     ScriptEncodingScope scope(0);
