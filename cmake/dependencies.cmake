@@ -1,10 +1,13 @@
-# Lua 5.1 and PCRE 8.x, from the Debian source packages that scripts/setup.sh unpacks.
-set(WELO_LUA_DIR  ${WELO_CACHE}/lua-5.1.5)
-set(WELO_PCRE_DIR ${WELO_CACHE}/pcre-8.39)
-foreach(dir ${WELO_LUA_DIR}/src ${WELO_PCRE_DIR})
-  if(NOT EXISTS ${dir})
+# Lua 5.1 and PCRE 8.x, from the Debian source packages that scripts/setup.sh
+# unpacks with their Debian patches applied.
+set(WELO_LUA_DIR  ${WELO_CACHE}/lua5.1)
+set(WELO_PCRE_DIR ${WELO_CACHE}/pcre3)
+foreach(dir ${WELO_LUA_DIR} ${WELO_PCRE_DIR})
+  if(NOT EXISTS ${dir}/.welo-unpacked-from)
     message(FATAL_ERROR "Missing ${dir}: run scripts/setup.sh first.")
   endif()
+  # Unpacked again (a new Debian revision): configure again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/.welo-unpacked-from)
 endforeach()
 
 # Lua compiled as C++ so that its errors unwind C++ frames instead of jumping over them.
@@ -27,6 +30,10 @@ set(PCRE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 # UTF-8 patterns for scripts that use UTF-8, with caseless matching beyond ASCII.
 set(PCRE_SUPPORT_UTF ON CACHE BOOL "" FORCE)
 set(PCRE_SUPPORT_UNICODE_PROPERTIES ON CACHE BOOL "" FORCE)
+# The JIT finds matches whatever their length; where it cannot compile a
+# pattern, the interpreter keeps its backtracking on the heap, not the stack.
+set(PCRE_SUPPORT_JIT ON CACHE BOOL "" FORCE)
+set(PCRE_NO_RECURSE ON CACHE BOOL "" FORCE)
 set(CMAKE_POLICY_DEFAULT_CMP0048 NEW)
 add_subdirectory(${WELO_PCRE_DIR} ${CMAKE_BINARY_DIR}/pcre EXCLUDE_FROM_ALL)
 target_compile_options(pcre PRIVATE -w)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test under Wine inside a private Xvfb.
+# Installs, builds (the release package too) and runs every test under Wine
+# inside a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 bash scripts/build.sh
+bash scripts/package.sh
 export WINEPREFIX=${WINEPREFIX:-$here/.wine}
 bash scripts/wine-prefix.sh
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${WELO_CACHE:-$here/.cache}
 
 packages=(wine wine32 wine64 xvfb xauth g++-mingw-w64-i686-posix cmake
-          googletest xdotool imagemagick bzip2 dpkg-dev)
+          googletest xdotool imagemagick bzip2 dpkg-dev cmark)
 
 need_install=()
 for p in "${packages[@]}"; do
@@ -48,17 +48,38 @@ SRC
   (cd "$cache/src" && apt-get "${opts[@]}" source --download-only lua5.1 pcre3)
 }
 
-lua_tar=$(ls "$cache"/src/lua5.1_5.1.5.orig.tar.gz 2>/dev/null || true)
-pcre_tar=$(ls "$cache"/src/pcre3_8.39.orig.tar.bz2 2>/dev/null || true)
-if [ -z "$lua_tar" ] || [ -z "$pcre_tar" ]; then
+# The source packages as Debian ships them: the upstream tarball with the
+# Debian patches applied (security fixes among them). apt-get checked the
+# .dsc against the signed package index; dpkg-source checks the tarballs
+# against the .dsc.
+newest_dsc() { ls "$cache"/src/"$1"_*.dsc 2>/dev/null | sort -V | tail -n 1; }
+
+if [ -z "$(newest_dsc lua5.1)" ] || [ -z "$(newest_dsc pcre3)" ]; then
   echo "setup: fetching the lua5.1 and pcre3 source packages"
   fetch_sources
 fi
 
-if [ ! -f "$cache/lua-5.1.5/src/lua.h" ]; then
-  tar -xzf "$cache/src/lua5.1_5.1.5.orig.tar.gz" -C "$cache"
-fi
-if [ ! -f "$cache/pcre-8.39/pcre.h.in" ]; then
-  tar -xjf "$cache/src/pcre3_8.39.orig.tar.bz2" -C "$cache"
-fi
+# A tree counts as unpacked only when the stamp names the .dsc it came from,
+# so a tree from an older layout, a newer Debian revision or an unpacking that
+# stopped half-way is made again.
+unpack() {
+  local package=$1 tree=$cache/$1 dsc
+  dsc=$(newest_dsc "$package")
+  [ "$(cat "$tree/.welo-unpacked-from" 2>/dev/null)" = "$(basename "$dsc")" ] && return 0
+  echo "setup: unpacking $(basename "$dsc") with its patches"
+  rm -rf "$tree" "$tree.part"
+  # Its only complaint on success is the maintainer's key, which is not
+  # installed; the package index vouched for the .dsc.
+  local log
+  if ! log=$(dpkg-source --no-copy -x "$dsc" "$tree.part" 2>&1); then
+    echo "$log" >&2
+    exit 1
+  fi
+  basename "$dsc" > "$tree.part/.welo-unpacked-from"
+  mv "$tree.part" "$tree"
+}
+unpack lua5.1
+unpack pcre3
+# Trees unpacked from the bare upstream tarballs, without the patches.
+rm -rf "$cache/lua-5.1.5" "$cache/pcre-8.39"
 echo "setup: ready (sources in $cache)"

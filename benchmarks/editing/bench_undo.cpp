@@ -72,7 +72,7 @@ int main() {
   std::printf("edit starting a step (snapshot + typing): %.1f ms  (%.2f x the copy)\n", editMs,
               editMs / copyMs);
   std::printf("putting the whole text into the control once: %.1f ms\n", loadMs);
-  std::printf("undo step (rebuild the text, put it into the control): %.1f ms  (%.2f x putting it in)\n",
+  std::printf("undo step (the changed span put into the control): %.1f ms  (%.2f x putting the whole text in)\n",
               undoMs, undoMs / loadMs);
   std::printf("oldest kept state restored exactly: %s\n", restored ? "yes" : "no");
   return restored ? 0 : 1;

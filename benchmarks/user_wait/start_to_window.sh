@@ -4,28 +4,8 @@
 # 1, 8 and 32 MB given on the command line). Prints each as a ratio to the
 # peer, and the time a character typed at the end of the 32 MB document takes
 # to show. Run by hand: bash benchmarks/user_wait/start_to_window.sh
-set -euo pipefail
-if [ "${1:-}" = --inside-xvfb ]; then
-  inner=1
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$here"
-if [ -z "${inner:-}" ]; then
-  bash scripts/build.sh >/dev/null
-  export WINEPREFIX=${WINEPREFIX:-$here/.wine}
-  bash scripts/wine-prefix.sh
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-xvfb
-fi
-set -eu
-export WINEDEBUG=-all WELO_EXE=$PWD/build/welo.exe
-. tests/e2e/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/peer_runs.sh" "$@"
 E2E_TIMEOUT=120
-new_sandbox
-trap cleanup_sandbox EXIT
-wineserver -p || true; wine cmd /c exit </dev/null >/dev/null 2>&1
-make_file() {  # lines of 78 letters and CR LF up to $2 MB
-  python3 -c "import sys; n=int(float(sys.argv[2])*1e6)//80; open(sys.argv[1],\"wb\").write(((b\"x\"*78)+b\"\r\n\")*n)" "$1" "$2"
-}
 # Milliseconds from the start of the program to its titled window; best of 3.
 time_start() {
   local program=$1 title=$2 file=${3:-} best=999999 run start ms

@@ -34,6 +34,8 @@ struct EditorState {
   HWND editControl = nullptr;
   HWND statusLine = nullptr;
   HFONT editorFont = nullptr;
+  HFONT statusFont = nullptr;
+  int dpi = 96;  // the main window's screen, as its fonts and layout are made for
   HACCEL acceleratorTable = nullptr;
   WNDPROC editPreviousProc = nullptr;
   WNDPROC statusPreviousProc = nullptr;

@@ -3,8 +3,11 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "document/dropped_files.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
+#include "app/window_fonts.h"
+#include "app/window_layout.h"
 #include "document/encoding_table.h"
 #include "document/fatal_error.h"
 #include "document/format_setters.h"
@@ -14,6 +17,7 @@
 #include "editing/edit_control.h"
 #include "editing/go_to_line.h"
 #include "editing/indentation_keys.h"
+#include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -69,6 +73,7 @@ void closeMainWindow() {
 
 void onCommand(WPARAM wParam) {
   if (HIWORD(wParam) == EN_CHANGE) {
+    forgetDocumentLines();
     followEditChange();
     return;
   }
@@ -82,6 +87,16 @@ void onCommand(WPARAM wParam) {
 
 void openWithDialog(int mode) {
   if (confirmSaveChanges(L"opening another file")) showOpenDialog(mode);
+}
+
+// The window moved to a screen of another DPI: the fonts keep their point
+// sizes, the layout its proportions, and the system's suggested place is taken.
+void onDpiChanged(int dpi, const RECT& suggested) {
+  editor.dpi = dpi;
+  renewWindowFonts();
+  SetWindowPos(editor.mainWindow, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layoutChildren();  // the size may be the same, which sends no WM_SIZE
 }
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
@@ -107,11 +122,12 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
 
 void layoutChildren() {
-  RECT client;
-  GetClientRect(editor.mainWindow, &client);
-  const int width = client.right, height = client.bottom;
-  MoveWindow(editor.editControl, 10, 10, width - 20, height - 54, TRUE);
-  MoveWindow(editor.statusLine, 10, height - 32, width - 20, 27, TRUE);
+  const ChildLayout layout = currentChildLayout();
+  const auto place = [](HWND child, const RECT& r) {
+    MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  };
+  place(editor.editControl, layout.edit);
+  place(editor.statusLine, layout.status);
 }
 
 bool confirmSaveChanges(const std::wstring& next) {
@@ -210,6 +226,12 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_USER:
       onPrivateMessage(wParam, lParam);
       break;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COPYDATA:
       if (auto reply = answerInstanceRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam)))
         return *reply;

@@ -1,11 +1,16 @@
 #include "app/startup.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
 
 #include "app/command_line.h"
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/screen_dpi.h"
 #include "app/status_line.h"
+#include "app/window_fonts.h"
+#include "app/window_layout.h"
 #include "document/fatal_error.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
@@ -37,13 +42,19 @@ bool registerMainWindowClass(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-void createStatusLine(int width, int height) {
-  editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1",
-                                      WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX, 10, height - 32,
-                                      width - 20, 27, editor.mainWindow,
+// The system's status font, not the stock font a STATIC starts with: that one
+// is made for the system's DPI once and would not follow the window to a
+// screen of another scale. The line itself is as tall as its font needs.
+void createStatusLine() {
+  editor.statusFont = createStatusFont(editor.dpi);
+  const RECT place = currentChildLayout().status;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | SS_NOPREFIX | SS_CENTERIMAGE;
+  editor.statusLine = CreateWindowExW(0, L"STATIC", L"Li 1, col 1", style, place.left, place.top,
+                                      place.right - place.left, place.bottom - place.top, editor.mainWindow,
                                       reinterpret_cast<HMENU>(IDC_STATUS_LINE), editor.instance, nullptr);
   editor.statusPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       editor.statusLine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusLineProc)));
+  SendMessageW(editor.statusLine, WM_SETFONT, reinterpret_cast<WPARAM>(editor.statusFont), FALSE);
 }
 
 void checkFormatOptions() {
@@ -68,15 +79,6 @@ void openCommandLineFile(const wchar_t* commandLine) {
 
 }  // namespace
 
-HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize) {
-  HDC dc = GetDC(window);
-  int height = MulDiv(pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(window, dc);
-  return CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                     face);
-}
-
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
@@ -89,14 +91,14 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",
                                       WS_VISIBLE | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
-  RECT client;
-  GetClientRect(editor.mainWindow, &client);
-  createStatusLine(client.right, client.bottom);
+  editor.dpi = windowDpi(editor.mainWindow);
+  DragAcceptFiles(editor.mainWindow, TRUE);
+  createStatusLine();
 
   editor.configPath = pathBesideProgram(L"welo.ini");
   readConfiguration(editor.configPath.c_str());
-  editor.editorFont = createEditorFont(editor.mainWindow, editor.fontFace, editor.fontSize);
-  editor.editControl = createEditControl(client.right, client.bottom);
+  editor.editorFont = createEditorFont(editor.fontFace, editor.fontSize, editor.dpi);
+  editor.editControl = createEditControl();
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
   SetFocus(editor.editControl);
@@ -117,6 +119,5 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
 
 void shutdownEditor() {
   saveConfigurationAtExit(editor.configPath.c_str());
-  DeleteObject(editor.editorFont);
-  editor.editorFont = nullptr;
+  deleteWindowFonts();
 }

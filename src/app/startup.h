@@ -8,4 +8,3 @@
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand);
 // After the loop: settings written back (or the user told why not), font released.
 void shutdownEditor();
-HFONT createEditorFont(HWND window, const wchar_t* face, int pointSize);

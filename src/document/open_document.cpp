@@ -11,6 +11,7 @@
 #include "document/format_setters.h"
 #include "document/other_instances.h"
 #include "editing/edit_control.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "settings/recent_files.h"
 #include "script/editor_events.h"
@@ -71,11 +72,12 @@ bool filterIncomingText(const std::wstring& path, std::wstring& text) {
 // Scripts' onAfterOpen.
 void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
 
+// A reload of a file that changed in one place changes only that place.
 void showText(const std::wstring& text, bool keepSelection) {
   HWND edit = editor.editControl;
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  SetWindowTextW(edit, text.c_str());
+  replaceWholeText(edit, text);
   SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
   if (!keepSelection) start = end = 0;
   SendMessageW(edit, EM_SETSEL, start, end);
@@ -138,9 +140,11 @@ void showOpenDialog(int mode) {
   SetFocus(editor.editControl);
 }
 
-void openAfterSaveQuestion(const wchar_t* path, int mode) {
+bool openAfterSaveQuestion(const wchar_t* path, int mode) {
   const std::wstring file(path);
-  if (confirmSaveChanges(L"opening " + shownName(file.c_str()))) openDocument(file.c_str(), mode);
+  if (!confirmSaveChanges(L"opening " + shownName(file.c_str()))) return false;
+  openDocument(file.c_str(), mode);
+  return true;
 }
 
 void reloadDocument(int mode) {

@@ -23,8 +23,9 @@ bool openDocument(const wchar_t* path, int mode);
 // Asks for a file with the Open dialog and opens it with the mode.
 void showOpenDialog(int mode);
 // Opens the file in place of the current document once the user has been
-// asked about unsaved changes and has not cancelled.
-void openAfterSaveQuestion(const wchar_t* path, int mode);
+// asked about unsaved changes and has not cancelled. False when the document
+// stays because the user cancelled or its changes could not be saved.
+bool openAfterSaveQuestion(const wchar_t* path, int mode);
 // Reload commands: the current file again, after a question when modified.
 void reloadDocument(int mode);
 // On activation: reloads the current file when another program wrote it.

@@ -9,22 +9,43 @@
 #include "app/main_window.h"
 #include "app/program_folder.h"
 
-void leaveToInstanceThatHas(const wchar_t* path) {
+namespace {
+
+// The first editor window but skipped that answers that it has the path open.
+HWND instanceThatHas(const wchar_t* path, HWND skipped) {
   COPYDATASTRUCT request = {};
   request.dwData = CD_IS_OPEN;
   request.cbData = static_cast<DWORD>((std::wcslen(path) + 1) * sizeof(wchar_t));
   request.lpData = const_cast<wchar_t*>(path);
   HWND window = nullptr;
   while ((window = FindWindowExW(nullptr, window, MAIN_WINDOW_CLASS, nullptr))) {
-    if (SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
-                     reinterpret_cast<LPARAM>(&request))) {
-      // The window belongs to another process: only the foreground call
-      // brings it to the user, who asked for this file.
-      if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-      SetForegroundWindow(window);
-      ExitProcess(0);
-    }
+    if (window != skipped && SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
+                                          reinterpret_cast<LPARAM>(&request)))
+      return window;
   }
+  return nullptr;
+}
+
+// The window belongs to another process: only the foreground call brings it
+// to the user, who asked for this file.
+void bringToFront(HWND window) {
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
+}  // namespace
+
+void leaveToInstanceThatHas(const wchar_t* path) {
+  if (HWND window = instanceThatHas(path, nullptr)) {
+    bringToFront(window);
+    ExitProcess(0);
+  }
+}
+
+bool handToOtherInstanceThatHas(const wchar_t* path) {
+  HWND window = instanceThatHas(path, editor.mainWindow);
+  if (window) bringToFront(window);
+  return window != nullptr;
 }
 
 void startNewInstance(const wchar_t* path) {

@@ -4,6 +4,8 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "app/window_layout.h"
+#include "editing/line_index.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
@@ -20,18 +22,13 @@ void applyTabStops(HWND edit) {
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
 }
 
-HWND createEditControl(int width, int height) {
-  if (width < 0 || height < 0) {
-    RECT client;
-    GetClientRect(editor.mainWindow, &client);
-    width = client.right;
-    height = client.bottom;
-  }
+HWND createEditControl() {
+  const RECT place = currentChildLayout().edit;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
   if (!editor.option(OPTION_AUTO_LINE_WRAP)) style |= ES_AUTOHSCROLL;
-  HWND edit = CreateWindowExW(0, L"EDIT", L"", style, 10, 10, width - 20, height - 54,
-                              editor.mainWindow, reinterpret_cast<HMENU>(IDC_EDIT_CONTROL),
-                              editor.instance, nullptr);
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, editor.mainWindow,
+                              reinterpret_cast<HMENU>(IDC_EDIT_CONTROL), editor.instance, nullptr);
   editor.editPreviousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editControlProc)));
   SendMessageW(edit, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
@@ -88,6 +85,10 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CONTEXTMENU:
       showEditMenu(window, lParam);
       return 1;
+    case WM_SETTEXT:
+      // The one change a multi-line control does not report with EN_CHANGE.
+      forgetDocumentLines();
+      break;
   }
   return CallWindowProcW(editor.editPreviousProc, window, message, wParam, lParam);
 }
@@ -102,7 +103,7 @@ void recreateEditControl() {
   ShowWindow(old, SW_HIDE);
   DestroyWindow(old);
 
-  HWND edit = createEditControl(-1, -1);
+  HWND edit = createEditControl();
   editor.editControl = edit;
   followEditControl(edit);
   SetWindowTextW(edit, text.c_str());

@@ -6,9 +6,8 @@
 
 constexpr int EDIT_TEXT_LIMIT = 0x4000000;
 
-// Creates the control for a client area of width x height; negative values
-// take the main window's client rectangle.
-HWND createEditControl(int width, int height);
+// Creates the control in its place in the main window.
+HWND createEditControl();
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A copy of a control's whole text.
 std::wstring controlText(HWND control);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/undo_history.h"
 #include "script/editor_events.h"
@@ -34,8 +35,20 @@ struct Line {
   std::wstring text;
 };
 
-// The whole line that holds the character at position (-1: the selection start).
-Line lineAt(int position) {
+// The document line that holds the character at position, from the line
+// index: Enter and its script event work on lines between line breaks.
+Line documentLineAt(int position) {
+  const ControlLines lines(editor.editControl);
+  Line line;
+  line.index = lines.index().lineOf(position);
+  line.start = lines.index().start(line.index);
+  line.text = lines.line(line.index);
+  return line;
+}
+
+// The control's line (a row, when lines wrap) that holds the character at
+// position (-1: the selection start): Home moves within what the user sees.
+Line rowAt(int position) {
   Line line;
   line.index = static_cast<int>(sendToEdit(EM_LINEFROMCHAR, position));
   line.start = static_cast<int>(sendToEdit(EM_LINEINDEX, line.index));
@@ -75,7 +88,7 @@ void handleEditKey(LPARAM key) {
 }
 
 void moveToIndentStart() {
-  const Line line = lineAt(-1);
+  const Line line = rowAt(-1);
   const int caret = line.start + leadingBlanks(line.text);
   sendToEdit(EM_SETSEL, caret, caret);
   sendToEdit(EM_SCROLLCARET);
@@ -83,7 +96,7 @@ void moveToIndentStart() {
 }
 
 void breakLineWithIndent() {
-  const Line line = lineAt(selection().second);
+  const Line line = documentLineAt(selection().second);
   endUndoStep();
   typeCharacter(L'\n');
   const int indent = leadingBlanks(line.text);

@@ -36,10 +36,15 @@ void selectToSecondCursor() {
 }
 
 void markEdit(int extra) {
-  if (secondCursor.active) secondCursor.editMark = selectionEnd() + extra;
+  if (secondCursor.active) markEditAt(selectionEnd() + extra);
+}
+
+void markEditAt(int end) {
+  if (secondCursor.active) secondCursor.editMark = end;
 }
 
 void followEditChange() {
+  if (secondCursor.holds > 0) return;
   if (secondCursor.active && secondCursor.editMark <= secondCursor.position)
     secondCursor.position += selectionEnd() - secondCursor.editMark;
 }

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
-#include "editing/edit_control.h"
+#include "editing/text_difference.h"
+#include "editing/text_replacement.h"
 
 UndoHistory undoHistory;
 
@@ -16,44 +19,70 @@ namespace {
 
 void clearSlot(UndoSnapshot& slot) { slot = UndoSnapshot{}; }
 
-// Stores an older slot's whole text as its difference from the newer one.
-void storeAsDifference(UndoSnapshot& older, const std::wstring& newer) {
-  const std::wstring& text = older.text;
-  const size_t limit = std::min(text.size(), newer.size());
-  size_t prefix = 0;
-  while (prefix < limit && text[prefix] == newer[prefix]) ++prefix;
-  size_t suffix = 0;
-  while (suffix < limit - prefix &&
-         text[text.size() - 1 - suffix] == newer[newer.size() - 1 - suffix])
-    ++suffix;
-  older.text = text.substr(prefix, text.size() - prefix - suffix);
-  older.sharedPrefix = static_cast<int>(prefix);
-  older.sharedSuffix = static_cast<int>(suffix);
-  older.whole = false;
+// Room for the whole text to grow by typing without being copied: a string
+// that outgrows its block moves into one twice as large.
+size_t roomFor(size_t units) { return units + units / 8 + 256; }
+
+// The units [prefix, size - suffix) of the whole text become middle.
+void replaceMiddle(std::wstring& whole, SharedEnds ends, std::wstring_view middle) {
+  const size_t replaced = whole.size() - ends.prefix - ends.suffix;
+  const size_t size = whole.size() - replaced + middle.size();
+  if (size <= whole.capacity()) {
+    whole.replace(ends.prefix, replaced, middle);
+    return;
+  }
+  std::wstring grown;
+  grown.reserve(roomFor(size));
+  grown.append(whole, 0, ends.prefix).append(middle).append(whole, whole.size() - ends.suffix, ends.suffix);
+  whole = std::move(grown);
 }
 
-// Makes a slot hold its text whole again, before its newer neighbour goes.
-void makeWhole(int slot) {
-  UndoSnapshot& snapshot = undoHistory.slots[slot];
-  if (!snapshot.filled || snapshot.whole) return;
-  snapshot.text = snapshotText(slot);
-  snapshot.whole = true;
+// Hands the whole text from slot `from` to its neighbour `to`, whose text is
+// it with the units [prefix, size - suffix) replaced by middle; `from` keeps
+// only the units it loses. The text is changed in place, not copied.
+void passWholeText(int from, int to, SharedEnds ends, std::wstring_view middle) {
+  UndoSnapshot& source = undoHistory.slots[from];
+  UndoSnapshot& target = undoHistory.slots[to];
+  std::wstring& whole = source.text;
+  const size_t replaced = whole.size() - ends.prefix - ends.suffix;
+  std::wstring lost = whole.substr(ends.prefix, replaced);
+  replaceMiddle(whole, ends, middle);
+  target.text = std::move(whole);
+  target.sharedPrefix = target.sharedSuffix = 0;
+  source.text = std::move(lost);
+  source.sharedPrefix = static_cast<int>(ends.prefix);
+  source.sharedSuffix = static_cast<int>(ends.suffix);
+  undoHistory.whole = to;
+}
+
+// One neighbour at a time: each step changes only what differs between two states.
+void moveWholeTextTo(int slot) {
+  while (undoHistory.whole != slot) {
+    const int from = undoHistory.whole;
+    const int to = from + (slot > from ? 1 : -1);
+    const UndoSnapshot& next = undoHistory.slots[to];
+    passWholeText(from, to, {static_cast<size_t>(next.sharedPrefix), static_cast<size_t>(next.sharedSuffix)},
+                  next.text);
+  }
+}
+
+// The slot takes the control's text: as the whole text passed on from the
+// slot below it, changed where the two differ, or as a copy for the first slot.
+void takeDocumentText(int slot) {
+  LockedDocumentText document(editor.editControl);
+  const std::wstring_view text = document.text();
+  if (slot == 0 || undoHistory.whole < 0) {
+    undoHistory.slots[slot].text.reserve(roomFor(text.size()));
+    undoHistory.slots[slot].text.assign(text);
+    undoHistory.whole = slot;
+    return;
+  }
+  moveWholeTextTo(slot - 1);
+  const SharedEnds ends = sharedEnds(undoHistory.slots[slot - 1].text, text);
+  passWholeText(slot - 1, slot, ends, text.substr(ends.prefix, text.size() - ends.prefix - ends.suffix));
 }
 
 }  // namespace
-
-std::wstring snapshotText(int slot) {
-  const UndoSnapshot& snapshot = undoHistory.slots[slot];
-  if (snapshot.whole) return snapshot.text;
-  // Walk up to the nearest whole slot, then rebuild each older text on the way back.
-  std::wstring newer = snapshotText(slot + 1);
-  std::wstring text;
-  text.reserve(snapshot.sharedPrefix + snapshot.text.size() + snapshot.sharedSuffix);
-  text.append(newer, 0, snapshot.sharedPrefix);
-  text.append(snapshot.text);
-  text.append(newer, newer.size() - snapshot.sharedSuffix, snapshot.sharedSuffix);
-  return text;
-}
 
 size_t historyUnits() {
   size_t units = 0;
@@ -63,33 +92,31 @@ size_t historyUnits() {
 
 void captureSnapshot(int slot) {
   UndoSnapshot& snapshot = undoHistory.slots[slot];
-  snapshot.filled = true;
-  snapshot.whole = true;
-  snapshot.text = controlText(editor.editControl);
-  snapshot.sharedPrefix = snapshot.sharedSuffix = 0;
   DWORD start = 0, end = 0;
   SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
+  takeDocumentText(slot);
+  snapshot.filled = true;
   snapshot.selectionStart = static_cast<int>(start);
   snapshot.selectionEnd = static_cast<int>(end);
   snapshot.secondCursor = secondCursor.active ? secondCursor.position : -1;
-  if (slot > 0 && undoHistory.slots[slot - 1].whole)
-    storeAsDifference(undoHistory.slots[slot - 1], snapshot.text);
 }
 
 void truncateHistory(int from) {
-  if (from > 0) makeWhole(from - 1);
+  if (from > 0 && undoHistory.whole >= from) moveWholeTextTo(from - 1);
   for (int i = from; i < UNDO_SLOTS; ++i) clearSlot(undoHistory.slots[i]);
+  if (from == 0) undoHistory.whole = -1;
   undoHistory.position = undoHistory.top = from;
 }
 
 void pushSnapshot() {
   UndoHistory& history = undoHistory;
   if (history.position == UNDO_SLOTS) {
-    // Full: the oldest state goes. Slots only ever refer to newer ones, so
-    // moving them down keeps every text intact.
+    // Full: the oldest state goes, once it no longer holds the whole text.
+    if (history.whole == 0) moveWholeTextTo(1);
     std::move(history.slots + 1, history.slots + UNDO_SLOTS, history.slots);
     clearSlot(history.slots[UNDO_SLOTS - 1]);
+    --history.whole;
     history.position = history.top = UNDO_SLOTS - 1;
   }
   truncateHistory(history.position);
@@ -102,7 +129,8 @@ void pushSnapshot() {
 void restoreSnapshot(int slot) {
   const UndoSnapshot& snapshot = undoHistory.slots[slot];
   if (!snapshot.filled) return;
-  SetWindowTextW(editor.editControl, snapshotText(slot).c_str());
+  moveWholeTextTo(slot);
+  replaceWholeText(editor.editControl, snapshot.text);
   SendMessageW(editor.editControl, EM_SETSEL, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;

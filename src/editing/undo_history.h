@@ -1,16 +1,16 @@
 // The editor's own undo: up to sixteen whole-text snapshots.
 #pragma once
-#include <optional>
 #include <string>
 
 constexpr int UNDO_SLOTS = 16;
 
-// A slot keeps its text whole, or, to save memory, only the part that differs
-// from the next newer slot: text = newer[0, sharedPrefix) + middle + newer's
-// last sharedSuffix units.
+// One slot holds its text whole (UndoHistory::whole): the one shown while
+// stepping through the history, else the newest. To save memory every other
+// slot keeps only the part that differs from its neighbour on the way to
+// that slot: text = neighbour[0, sharedPrefix) + middle + the neighbour's
+// last sharedSuffix units. Stepping to a neighbour changes only that part.
 struct UndoSnapshot {
   bool filled = false;
-  bool whole = false;
   std::wstring text;  // the whole text, or the differing middle
   int sharedPrefix = 0;
   int sharedSuffix = 0;
@@ -23,14 +23,13 @@ struct UndoHistory {
   UndoSnapshot slots[UNDO_SLOTS];
   int position = 0;  // the slot the next push fills, or the one shown while stepping back
   int top = 0;       // slots 0..top-1 hold snapshots
+  int whole = -1;    // the slot that holds its text whole (-1: none is filled)
   bool snapshotPending = true;  // the next edit starts a new undo step
 };
 
 extern UndoHistory undoHistory;
 
 void captureSnapshot(int slot);
-// The full text of a filled slot.
-std::wstring snapshotText(int slot);
 // Units the history holds (for memory measurements).
 size_t historyUnits();
 void truncateHistory(int from);

@@ -42,6 +42,7 @@
 #define CMD_INDENT_TABS 1298
 #define CMD_INDENT_SPACES 1299
 #define CMD_ABOUT 1400
+#define CMD_IGNORED_KEY 9998
 #define CMD_FATAL_ERROR 9999
 #define CMD_SCRIPT_FIRST 20000
 
@@ -58,3 +59,6 @@
 #define IDC_REPLACE_TEXT 1002
 #define IDC_CASE_SENSITIVE 1003
 #define IDC_USE_REGEX 1004
+
+// The question about a script that holds the UI thread.
+#define IDC_RUNNING_TEXT 1001

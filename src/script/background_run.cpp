@@ -2,31 +2,56 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "lauxlib.h"
 #include "script/handler_calls.h"
+#include "script/script_activity.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 
 namespace {
 
-// Lives until the run has ended: its address is the function's anchor key,
-// which therefore stays unique while the anchor exists.
+// Lives until the run has ended. Its address is the function's anchor key and
+// the address of threadAnchor that of the run's Lua thread, both unique while
+// the anchors exist.
 struct BackgroundRequest {
   lua_State* state;
   HandlerRef function;
+  char threadAnchor;
+  std::uint64_t interruptions;  // interruptScripts calls before the request
 };
+
+// The run gets a Lua thread of its own, so that its stack, its calls and its
+// hook stay its own while it lends the lock to the UI thread midway.
+lua_State* newRunThread(BackgroundRequest& request) {
+  lua_State* thread = nullptr;
+  runProtected(request.state, [&](lua_State* L) {
+    thread = lua_newthread(L);
+    anchorHandler(L, &request.threadAnchor, -1);
+  });
+  return thread;
+}
+
+void releaseAnchors(BackgroundRequest& request) {
+  runProtected(request.state, [&request](lua_State* L) {
+    lua_pushnil(L);
+    anchorHandler(L, request.function.anchorKey, -1);
+    anchorHandler(L, &request.threadAnchor, -1);
+  });
+}
 
 DWORD WINAPI runInBackground(void* parameter) {
   std::unique_ptr<BackgroundRequest> request(static_cast<BackgroundRequest*>(parameter));
   ScriptLockHold hold;  // waits until the requesting script has returned
-  lua_State* L = request->state;
-  const int top = lua_gettop(L);
-  runProtected(L, [&request](lua_State* state) { callHandler(state, request->function, 0, 0); });
-  lua_pushnil(L);
-  anchorHandler(L, request->function.anchorKey, -1);
-  lua_settop(L, top);
+  if (lua_State* thread = newRunThread(*request))
+    runProtected(thread, [&request](lua_State* L) {
+      // The user stopped the scripts after this run was asked for.
+      if (interruptionCount() != request->interruptions) raiseInterruption(L);
+      callHandler(L, request->function, 0, 0);
+    });
+  releaseAnchors(*request);
   return 0;
 }
 
@@ -39,6 +64,7 @@ int luaExecuteInBackground(lua_State* L) {
   // suspended by the time the run starts.
   request->state = scriptHost.state;
   request->function.anchorKey = request.get();
+  request->interruptions = interruptionCount();
   assignHandler(L, request->function, 1);
   HANDLE thread = CreateThread(nullptr, 0, runInBackground, request.get(), 0, nullptr);
   if (!thread) {

@@ -12,6 +12,7 @@
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/prompt_dialog.h"
+#include "script/script_activity.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
 #include "script_objects/output_window.h"
@@ -48,9 +49,12 @@ std::vector<std::wstring> choiceItems(lua_State* L, int index) {
 int fileDialog(lua_State* L, bool forOpening) {
   const std::wstring name = optWide(L, 1, "");
   const std::wstring title = optWide(L, 2, "");
-  const std::optional<std::wstring> path =
-      chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
-                     forOpening);
+  std::optional<std::wstring> path;
+  {
+    WaitingForUser wait;
+    path = chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
+                          forOpening);
+  }
   if (!path) return 0;
   pushScriptText(L, *path);
   return 1;
@@ -61,6 +65,7 @@ int fileDialog(lua_State* L, bool forOpening) {
 int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
   const std::wstring title = optWide(L, 2, "Information");
+  WaitingForUser wait;
   MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(), MB_ICONINFORMATION);
   return 0;
 }
@@ -68,8 +73,12 @@ int luaAlert(lua_State* L) {
 int luaConfirm(lua_State* L) {
   const std::wstring text = checkWide(L, 1);
   const std::wstring title = optWide(L, 2, "Question");
-  lua_pushboolean(L, MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(),
-                                 MB_ICONWARNING | MB_YESNO) == IDYES);
+  int answer = 0;
+  {
+    WaitingForUser wait;
+    answer = MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
+  }
+  lua_pushboolean(L, answer == IDYES);
   return 1;
 }
 
@@ -82,7 +91,11 @@ int luaPrompt(lua_State* L) {
     if (!lua_istable(L, 4)) luaL_typerror(L, 4, "table");
     params.history = historyEntries(L, 4);
   }
-  const std::optional<std::wstring> entry = runPromptDialog(params);
+  std::optional<std::wstring> entry;
+  {
+    WaitingForUser wait;
+    entry = runPromptDialog(params);
+  }
   if (!entry) return 0;
   pushScriptText(L, *entry);
   return 1;
@@ -110,7 +123,11 @@ int luaChoice(lua_State* L) {
     newObject(L, &list, sizeof list, "choicehandle");
     return 1;
   }
-  const std::optional<ChoiceResult> chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
+  std::optional<ChoiceResult> chosen;
+  {
+    WaitingForUser wait;
+    chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
+  }
   if (!chosen) return 0;
   pushScriptText(L, chosen->text);
   lua_pushinteger(L, chosen->index + 1);

@@ -1,5 +1,6 @@
 // The global functions that ask the user something or open a script window.
-// They are called from scripts, with scriptLock held, on any thread.
+// They are called from scripts, with scriptLock held, on any thread; a dialog
+// runs on the script's thread, which lends the lock while the user answers.
 #pragma once
 #include "lua.h"
 

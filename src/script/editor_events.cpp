@@ -23,7 +23,6 @@ enum class RaiseResult { NOT_RUN, FAILED, DONE };
 template <typename Find, typename Push, typename Read>
 RaiseResult raise(Find find, int nresults, Push push, Read read) {
   ScriptLockHold hold;
-  if (!hold.held()) return RaiseResult::NOT_RUN;
   const HandlerRef* handler = find();
   if (!handler || !handler->isSet()) return RaiseResult::NOT_RUN;
   bool succeeded = false;
@@ -98,7 +97,6 @@ FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wch
   FilterOutcome outcome;
   if (!scriptHost.events[event].isSet()) return outcome;
   ScriptLockHold hold;  // the context text is set only while the lock is held
-  if (!hold.held()) return outcome;
   const FilterContext context(text, owner);
   raise([event] { return eventSlot(event); }, LUA_MULTRET,
         [path](lua_State* L) {

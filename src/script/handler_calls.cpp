@@ -125,7 +125,7 @@ bool callHandler(lua_State* L, const HandlerRef& ref, int n, int nresults) {
 void runCommandHandler(const HandlerRef& ref) {
   if (!ref.isSet()) return;
   ScriptLockHold hold;
-  if (!hold.held() || !ref.isSet()) return;
+  if (!ref.isSet()) return;  // a script removed the command while this waited
   runProtected(scriptHost.state, [&ref](lua_State* L) { callHandler(L, ref, 0, 0); });
 }
 

@@ -6,7 +6,9 @@
 #include "script/global_functions.h"
 #include "script/object_helpers.h"
 #include "script/script_error_report.h"
+#include "script/script_activity.h"
 #include "script/script_lock.h"
+#include "script/script_watcher.h"
 #include "script/window_object.h"
 #include "script_objects/choice_handle.h"
 #include "script_objects/directory_functions.h"
@@ -88,7 +90,7 @@ std::wstring startupScriptPath() { return pathBesideProgram(L"startup.lua"); }
 
 bool runStartupScript(const wchar_t* path) {
   ScriptLockHold hold;
-  if (!hold.held() || !scriptHost.state) return false;
+  if (!scriptHost.state) return false;
   bool succeeded = false;
   runProtected(scriptHost.state, [path, &succeeded](lua_State* L) {
     succeeded = runScriptFile(L, path, reportScriptError);
@@ -97,10 +99,7 @@ bool runStartupScript(const wchar_t* path) {
 }
 
 void startScriptHost() {
-  InitializeCriticalSection(&scriptHost.scriptLock);
-  scriptHost.lockReleased = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  scriptHost.uiThread = GetCurrentThreadId();
-  scriptHost.lockReady = true;
+  scriptLock().setUiThread(GetCurrentThreadId());
   for (HandlerRef& slot : scriptHost.events) slot.anchorKey = &slot;
 
   ScriptLockHold hold;
@@ -109,6 +108,8 @@ void startScriptHost() {
     reportScriptError("not enough memory to start the script engine");
     return;
   }
+  installScriptHook(scriptHost.state);
+  startScriptWatcher();
   runProtected(scriptHost.state, [](lua_State* L) { registerScriptNames(L); });
   runStartupScript(startupScriptPath().c_str());
 }

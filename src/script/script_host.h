@@ -1,9 +1,8 @@
-// The editor's one Lua state, the lock that serialises every use of it, and
-// the eight document event slots.
+// The editor's one Lua state (every use of it under scriptLock, script_lock.h)
+// and the eight document event slots.
 #pragma once
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
 #include "lua.h"
@@ -26,11 +25,6 @@ extern const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT];
 
 struct ScriptHost {
   lua_State* state = nullptr;
-  CRITICAL_SECTION scriptLock;  // recursive; see script_lock.h for entering it
-  bool lockReady = false;
-  DWORD uiThread = 0;             // the thread that started the host and owns the windows
-  HANDLE lockReleased = nullptr;  // set whenever the lock is left, so the UI thread can wait on it
-  std::atomic<bool> uiWaiting{false};  // the UI thread waits for the lock
   // Each slot is anchored in the registry under its own address.
   HandlerRef events[EVENT_COUNT];
   // The text being opened or saved, borrowed for the length of an
@@ -41,8 +35,6 @@ struct ScriptHost {
   // it could not see (unseen_characters.h).
   HWND contextOwner = nullptr;
   bool contextUnseen = false;
-  // How deeply the lock's holder holds it; a script run ends at 0.
-  int lockDepth = 0;
 };
 
 extern ScriptHost scriptHost;

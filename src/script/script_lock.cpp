@@ -1,58 +1,87 @@
 #include "script/script_lock.h"
 
-#include "script/script_host.h"
-#include "script/unseen_characters.h"
-
 namespace {
 
-// How long the UI thread waits for the lock while it serves a message sent by
-// another thread. That sender may be the holder itself, waiting for this very
-// message; then the wait can never end and only giving up frees both. Other
-// senders (another instance handing over a file) usually see the lock freed
-// well within it.
-constexpr DWORD SENT_MESSAGE_WAIT_MS = 1000;
+// A safety net only: every release of the lock wakes the UI thread's wait.
+constexpr DWORD UI_WAIT_SLICE_MS = 50;
 
-// Serves the messages other threads send to this one while it waits; posted
-// messages stay queued in their order.
+// Serves the messages other threads send to this one; posted messages stay
+// queued in their order.
 void serveSentMessages() {
   MSG message;
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
-bool waitOnUiThread() {
-  const bool inSentMessage = InSendMessage();
-  const DWORD start = GetTickCount();
-  bool entered = false;
-  const bool outerWait = scriptHost.uiWaiting.exchange(true);  // a wait may serve a nested one
-  while (!(entered = TryEnterCriticalSection(&scriptHost.scriptLock))) {
-    if (inSentMessage && GetTickCount() - start >= SENT_MESSAGE_WAIT_MS) break;
-    // The timeout only guards against a missed wake-up; the event and the
-    // sent-message wake normally end the wait.
-    DWORD woken = MsgWaitForMultipleObjectsEx(1, &scriptHost.lockReleased, 100, QS_SENDMESSAGE, 0);
-    if (woken == WAIT_OBJECT_0 + 1) serveSentMessages();
-  }
-  scriptHost.uiWaiting = outerWait;
-  return entered;
-}
-
-bool takeLock() {
-  if (TryEnterCriticalSection(&scriptHost.scriptLock)) return true;
-  if (GetCurrentThreadId() == scriptHost.uiThread) return waitOnUiThread();
-  EnterCriticalSection(&scriptHost.scriptLock);
-  return true;
-}
-
 }  // namespace
 
-bool enterScriptLock() {
-  if (!scriptHost.lockReady || !takeLock()) return false;
-  ++scriptHost.lockDepth;
-  return true;
+ScriptLock::ScriptLock() : uiWake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+void ScriptLock::setUiThread(DWORD thread) { uiThread_ = thread; }
+
+void ScriptLock::enter() {
+  const DWORD self = GetCurrentThreadId();
+  std::unique_lock<std::mutex> lock(guard_);
+  if (owner_ == self) {
+    ++depth_;
+    return;
+  }
+  if (self == uiThread_)
+    waitOnUiThread(lock);
+  else
+    released_.wait(lock, [this] { return owner_ == 0 && lender_ == 0 && uiWaits_ == 0; });
+  owner_ = self;
+  depth_ = 1;
 }
 
-void leaveScriptLock() {
-  // The outermost hold ends a script run.
-  if (--scriptHost.lockDepth == 0) forgetUnseenCharacters();
-  LeaveCriticalSection(&scriptHost.scriptLock);
-  if (scriptHost.uiWaiting) SetEvent(scriptHost.lockReleased);
+// Free or lent, the lock is the UI thread's to take. While it waits, a
+// message another thread sends it may need the lock too and waits nested.
+void ScriptLock::waitOnUiThread(std::unique_lock<std::mutex>& lock) {
+  if (owner_ == 0) return;
+  ++uiWaits_;
+  while (owner_ != 0) {
+    lock.unlock();
+    serveSentMessages();
+    takeInKeyboardInput();
+    MsgWaitForMultipleObjectsEx(1, &uiWake_, UI_WAIT_SLICE_MS, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+    lock.lock();
+  }
+  --uiWaits_;
+}
+
+void ScriptLock::leave() {
+  std::lock_guard<std::mutex> lock(guard_);
+  if (--depth_ > 0) return;
+  owner_ = 0;
+  wakeWaiters();
+}
+
+int ScriptLock::lend() {
+  const DWORD self = GetCurrentThreadId();
+  std::lock_guard<std::mutex> lock(guard_);
+  if (owner_ != self || self == uiThread_) return 0;
+  const int depth = depth_;
+  owner_ = 0;
+  depth_ = 0;
+  lender_ = self;
+  wakeWaiters();
+  return depth;
+}
+
+void ScriptLock::reclaim(int depth) {
+  if (depth == 0) return;
+  std::unique_lock<std::mutex> lock(guard_);
+  released_.wait(lock, [this] { return owner_ == 0 && uiWaits_ == 0; });
+  owner_ = GetCurrentThreadId();
+  depth_ = depth;
+  lender_ = 0;
+}
+
+void ScriptLock::wakeWaiters() {
+  if (uiWaits_ > 0) SetEvent(uiWake_);
+  released_.notify_all();
+}
+
+ScriptLock& scriptLock() {
+  static ScriptLock* const lock = new ScriptLock;
+  return *lock;
 }

@@ -7,7 +7,10 @@
 
 #include "editing/clipboard.h"
 #include "lauxlib.h"
+#include "script/script_activity.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
+#include "script/ui_thread_call.h"
 
 BeepSound beepSound(int a, int b) {
   if (b > 0) return {BeepSound::TONE, 0};
@@ -29,17 +32,22 @@ unsigned sleepMilliseconds(double value) {
 int luaSleep(lua_State* L) {
   const unsigned milliseconds = sleepMilliseconds(luaL_checknumber(L, 1));
   if (milliseconds == 0) luaL_argerror(L, 1, "sleep time must be>0");
-  Sleep(milliseconds);
-  return 0;
+  bool interrupted = false;
+  {
+    ScriptLockLent lent;
+    interrupted = waitUnlessInterrupted(milliseconds);
+  }
+  return interrupted ? raiseInterruption(L) : 0;
 }
 
 int luaBeep(lua_State* L) {
   const int a = static_cast<int>(luaL_optinteger(L, 1, 0));
   const int b = static_cast<int>(luaL_optinteger(L, 2, 0));
   const BeepSound sound = beepSound(a, b);
-  if (sound.kind == BeepSound::TONE)
+  if (sound.kind == BeepSound::TONE) {
+    ScriptLockLent lent;  // the tone plays before Beep returns
     Beep(static_cast<DWORD>(a), static_cast<DWORD>(b));
-  else if (sound.kind == BeepSound::MESSAGE_BEEP)
+  } else if (sound.kind == BeepSound::MESSAGE_BEEP)
     MessageBeep(sound.messageBeepType);
   return 0;
 }
@@ -52,11 +60,11 @@ int luaPlaySound(lua_State* L) {
 
 int luaSetClipboardText(lua_State* L) {
   const std::wstring text = checkWide(L, 1);
-  copyTextToClipboard(text.c_str(), static_cast<int>(text.size()));
+  runOnUiThread([&text] { copyTextToClipboard(text.c_str(), static_cast<int>(text.size())); });
   return 0;
 }
 
 int luaGetClipboardText(lua_State* L) {
-  pushScriptText(L, readClipboardText().value_or(std::wstring()));
+  pushScriptText(L, runOnUiThread([] { return readClipboardText().value_or(std::wstring()); }));
   return 1;
 }

@@ -14,9 +14,6 @@ namespace {
 // The most characters a refusal names.
 constexpr int NAMED_CHARACTERS = 10;
 
-// What the finished part of the run was handed unseen, by control.
-std::map<HWND, std::vector<UnitRange>> keptRanges;
-
 enum class Carried : unsigned char { UNKNOWN, EXACT, LOST };
 
 // Whether the ANSI code page gives this unit back as itself. A best-fit
@@ -58,13 +55,6 @@ void normalise(std::vector<UnitRange>& ranges) {
   ranges = std::move(merged);
 }
 
-void keep(HWND control, int offset, const std::vector<UnitRange>& ranges) {
-  if (ranges.empty()) return;
-  std::vector<UnitRange>& kept = keptRanges[control];
-  for (UnitRange range : ranges) kept.push_back({range.start + offset, range.end + offset});
-  normalise(kept);
-}
-
 // "U+041F U+4E16 U+1F600": the different characters in the ranges of units, in order.
 std::string characterNames(std::wstring_view units, const std::vector<UnitRange>& ranges) {
   std::vector<unsigned> named;
@@ -99,14 +89,14 @@ std::string refusal(std::wstring_view units, const std::vector<UnitRange>& range
 
 }  // namespace
 
-std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length) {
+std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length, int offset) {
   const bool utf8 = scriptsUseUtf8();
   std::vector<UnitRange> ranges;
   for (size_t i = 0; i < length;) {
     const bool pair = IS_HIGH_SURROGATE(units[i]) && i + 1 < length && IS_LOW_SURROGATE(units[i + 1]);
     const int count = pair ? 2 : 1;
     if (!carries(units + i, count, utf8)) {
-      const int start = static_cast<int>(i);
+      const int start = offset + static_cast<int>(i);
       if (!ranges.empty() && ranges.back().end == start)
         ranges.back().end += count;
       else
@@ -117,9 +107,16 @@ std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length) {
   return ranges;
 }
 
-void pushControlText(lua_State* L, HWND control, int offset, const wchar_t* units, size_t length) {
-  pushScriptText(L, units, length);
-  keep(control, offset, unseenRanges(units, length));
+void UnseenCharacters::keep(HWND control, const std::vector<UnitRange>& ranges) {
+  if (ranges.empty()) return;
+  std::vector<UnitRange>& kept = kept_[control];
+  kept.insert(kept.end(), ranges.begin(), ranges.end());
+  normalise(kept);
+}
+
+UnseenCharacters& unseenCharacters() {
+  thread_local UnseenCharacters characters;
+  return characters;
 }
 
 void pushContextText(lua_State* L) {
@@ -129,12 +126,12 @@ void pushContextText(lua_State* L) {
   const std::vector<UnitRange> ranges = unseenRanges(text, length);
   if (ranges.empty()) return;
   scriptHost.contextUnseen = true;
-  if (scriptHost.contextOwner) keep(scriptHost.contextOwner, 0, ranges);
+  if (scriptHost.contextOwner) unseenCharacters().keep(scriptHost.contextOwner, ranges);
 }
 
-std::optional<std::string> refuseOverUnseen(HWND control, int start, int end, int count) {
-  const auto found = keptRanges.find(control);
-  if (found == keptRanges.end()) return std::nullopt;
+std::optional<std::string> UnseenCharacters::refuseOver(HWND control, int start, int end, int count) {
+  const auto found = kept_.find(control);
+  if (found == kept_.end()) return std::nullopt;
   std::vector<UnitRange>& kept = found->second;
   std::vector<UnitRange> replaced;
   for (UnitRange range : kept)
@@ -163,5 +160,3 @@ std::optional<std::string> refuseReplacingContext() {
   const std::wstring_view text(scriptHost.contextText);
   return refusal(text, unseenRanges(text.data(), text.size()));
 }
-
-void forgetUnseenCharacters() { keptRanges.clear(); }

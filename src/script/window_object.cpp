@@ -1,6 +1,7 @@
 #include "script/window_object.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/editor_state.h"
@@ -9,7 +10,9 @@
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
+#include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 
@@ -17,7 +20,8 @@ namespace {
 
 // The block of the edit object made at start-up, which holds the control's
 // handle. The object is anchored under this variable's address so that the
-// block stays alive for followEditControl even after scripts drop it.
+// block stays alive for followEditControl even after scripts drop it. Like
+// the rest of the Lua state, the block is read and written under scriptLock.
 HWND* editObjectBlock = nullptr;
 
 constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
@@ -54,6 +58,17 @@ PropertyKey propertyOf(const char* key) {
     if (std::strcmp(key, SCRIPT_EVENT_NAMES[event]) == 0)
       return {Property::EVENT, static_cast<ScriptEvent>(event)};
   return {Property::OTHER, EVENT_COUNT};
+}
+
+// The document's properties belong to the UI thread: read there, whichever
+// thread runs the script.
+void pushDocumentPath(lua_State* L) {
+  const std::optional<std::wstring> path = runOnUiThread([] { return editor.currentPath; });
+  pushScriptText(L, path ? path->c_str() : nullptr);
+}
+
+void pushDocumentNumber(lua_State* L, const int EditorState::*field) {
+  lua_pushinteger(L, runOnUiThread([field] { return editor.*field; }));
 }
 
 // A value the next save can write: a row of the Encoding menu, or a code
@@ -107,13 +122,13 @@ int windowIndex(lua_State* L) {
   const char* key = luaL_checkstring(L, 2);
   const PropertyKey found = propertyOf(key);
   switch (found.property) {
-    case Property::FILENAME:
-      pushScriptText(L, editor.currentPath ? editor.currentPath->c_str() : nullptr);
+    case Property::FILENAME: pushDocumentPath(L); return 1;
+    case Property::ENCODING: pushDocumentNumber(L, &EditorState::currentEncoding); return 1;
+    case Property::LINE_ENDING: pushDocumentNumber(L, &EditorState::currentLineEnding); return 1;
+    case Property::TAB_SPACES: pushDocumentNumber(L, &EditorState::tabSpaces); return 1;
+    case Property::INDENT_STRING:
+      pushScriptText(L, runOnUiThread([] { return std::wstring(editor.indentString()); }));
       return 1;
-    case Property::ENCODING: lua_pushinteger(L, editor.currentEncoding); return 1;
-    case Property::LINE_ENDING: lua_pushinteger(L, editor.currentLineEnding); return 1;
-    case Property::TAB_SPACES: lua_pushinteger(L, editor.tabSpaces); return 1;
-    case Property::INDENT_STRING: pushScriptText(L, editor.indentString()); return 1;
     case Property::CONTEXT_STRING: pushContextText(L); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];
@@ -135,17 +150,21 @@ int windowNewIndex(lua_State* L) {
     case Property::ENCODING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
       luaL_argcheck(L, isUsableEncoding(value), 3, "unsupported encoding");
-      setEncoding(static_cast<int>(value));
+      runOnUiThread([value] { setEncoding(static_cast<int>(value)); });
       return 0;
     }
     case Property::LINE_ENDING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
       luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
                     "unsupported line ending");
-      setLineEnding(static_cast<int>(value));
+      runOnUiThread([value] { setLineEnding(static_cast<int>(value)); });
       return 0;
     }
-    case Property::TAB_SPACES: setIndentation(static_cast<int>(luaL_checkinteger(L, 3))); return 0;
+    case Property::TAB_SPACES: {
+      const int wanted = static_cast<int>(luaL_checkinteger(L, 3));
+      runOnUiThread([wanted] { setIndentation(wanted); });
+      return 0;
+    }
     // The file name changes only by opening or saving; a plain field would hide it.
     case Property::FILENAME:
     case Property::INDENT_STRING:
@@ -159,6 +178,6 @@ int windowNewIndex(lua_State* L) {
 }
 
 void followEditControl(HWND control) {
-  if (editObjectBlock)
-    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(editObjectBlock), control);
+  ScriptLockHold hold;
+  if (editObjectBlock) *editObjectBlock = control;
 }

@@ -1,6 +1,5 @@
 #include "script_objects/accelerator_edits.h"
 
-#include <atomic>
 #include <vector>
 
 namespace {
@@ -18,9 +17,8 @@ void replaceTable(HACCEL& table, std::vector<ACCEL>& entries) {
                        ? nullptr
                        : CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
   if (!created) return;
-  // Publish the new handle before the old one goes: the UI thread may be
-  // reading the handle at this moment from a background script's edit.
-  HACCEL old = std::atomic_ref<HACCEL>(table).exchange(created);
+  HACCEL old = table;
+  table = created;
   if (old) DestroyAcceleratorTable(old);
 }
 

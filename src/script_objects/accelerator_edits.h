@@ -1,7 +1,6 @@
-// Edits of the live accelerator table. A table is never changed in place:
-// each edit builds a new table and makes it live only once it exists, so the
-// message loop, which reads the handle afresh for every message, always
-// translates with a complete table.
+// Edits of the live accelerator table, on the UI thread like the message loop
+// that reads the handle afresh for every message. A table is never changed
+// in place: each edit builds a new table and makes it live once it exists.
 #pragma once
 #include <windows.h>
 

@@ -10,6 +10,7 @@
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_text.h"
+#include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/edit_handle.h"
 #include "script_objects/script_positions.h"
@@ -30,17 +31,19 @@ int selectedIndex(HWND list) {
   return index == LB_ERR ? -1 : static_cast<int>(index);
 }
 
-// +1: the item's text as script text; nil for an empty item or none.
-void pushItem(lua_State* L, HWND list, int index) {
+// The item's text; empty for an empty item or none.
+std::wstring itemText(HWND list, int index) {
   const LRESULT length = index < 0 ? LB_ERR : SendMessageW(list, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR || length <= 0) {
-    lua_pushnil(L);
-    return;
-  }
+  if (length == LB_ERR || length <= 0) return {};
   std::wstring text(length + 1, L'\0');
   const LRESULT copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  pushScriptText(L, text.data(), copied == LB_ERR ? 0 : static_cast<int>(copied));
+  text.resize(copied == LB_ERR ? 0 : copied);
+  return text;
 }
+
+// The list belongs to the UI thread: every reading and change runs there
+// (runOnUiThread), whichever thread runs the script. Items reach scripts as
+// script text, an empty one as nil.
 
 // Any value as a number truncated toward zero; what is not a number reads 0.
 int truncatedNumber(lua_State* L, int index) {
@@ -54,8 +57,10 @@ int truncatedNumber(lua_State* L, int index) {
 int choiceIndex(lua_State* L) {
   HWND list = checkChoice(L);
   if (lua_type(L, 2) == LUA_TNUMBER) {
-    const std::optional<int> item = itemByNumber(static_cast<int>(lua_tointeger(L, 2)), itemCount(list));
-    pushItem(L, list, item.value_or(-1));
+    const int p = static_cast<int>(lua_tointeger(L, 2));
+    pushScriptText(L, runOnUiThread([list, p] {
+      return itemText(list, itemByNumber(p, itemCount(list)).value_or(-1));
+    }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -64,11 +69,11 @@ int choiceIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   if (std::strcmp(key, "selectedIndex") == 0)
-    lua_pushinteger(L, selectedIndex(list) + 1);
+    lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
   else if (std::strcmp(key, "selectedItem") == 0)
-    pushItem(L, list, selectedIndex(list));
+    pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
   else if (std::strcmp(key, "closed") == 0)
-    lua_pushboolean(L, !IsWindow(list));
+    lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); }));
   else if (std::strcmp(key, "onClose") == 0)
     pushControlHandler(L, list, ON_CLOSE);
   else if (std::strcmp(key, "onAction") == 0)
@@ -85,12 +90,16 @@ int choiceNewIndex(lua_State* L) {
   const char* key = luaL_checkstring(L, 2);
   if (std::strcmp(key, "selectedIndex") == 0) {
     const int p = truncatedNumber(L, 3);
-    // A number that names no item leaves the selection alone.
-    const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
-    if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
+    runOnUiThread([list, p] {
+      // A number that names no item leaves the selection alone.
+      const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
+      if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
+    });
   } else if (std::strcmp(key, "selectedItem") == 0) {
     const std::wstring text = checkWide(L, 3);
-    SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    runOnUiThread([list, &text] {
+      SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    });
   } else if (std::strcmp(key, "onClose") == 0) {
     setControlHandler(L, list, ON_CLOSE, 3);
   } else if (std::strcmp(key, "onAction") == 0) {
@@ -104,22 +113,29 @@ int choiceNewIndex(lua_State* L) {
 int choiceAdd(lua_State* L) {
   HWND list = checkChoice(L);
   const std::wstring text = checkWide(L, 2);
-  const int index = insertionIndex(static_cast<int>(luaL_optinteger(L, 3, 0)), itemCount(list));
-  SendMessageW(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+  const int p = static_cast<int>(luaL_optinteger(L, 3, 0));
+  runOnUiThread([list, &text, p] {
+    SendMessageW(list, LB_INSERTSTRING, insertionIndex(p, itemCount(list)),
+                 reinterpret_cast<LPARAM>(text.c_str()));
+  });
   lua_settop(L, 1);
   return 1;
 }
 
 int choiceRemove(lua_State* L) {
   HWND list = checkChoice(L);
-  const std::optional<int> item = itemByNumber(static_cast<int>(luaL_optinteger(L, 2, 0)), itemCount(list));
-  if (item) SendMessageW(list, LB_DELETESTRING, *item, 0);
+  const int p = static_cast<int>(luaL_optinteger(L, 2, 0));
+  runOnUiThread([list, p] {
+    if (const std::optional<int> item = itemByNumber(p, itemCount(list)))
+      SendMessageW(list, LB_DELETESTRING, *item, 0);
+  });
   lua_settop(L, 1);
   return 1;
 }
 
 int choiceLength(lua_State* L) {
-  lua_pushinteger(L, itemCount(checkChoice(L)));
+  HWND list = checkChoice(L);
+  lua_pushinteger(L, runOnUiThread([list] { return itemCount(list); }));
   return 1;
 }
 

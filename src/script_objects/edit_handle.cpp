@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
+#include "editing/line_index.h"
+#include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
@@ -23,16 +28,10 @@ namespace {
 
 constexpr char EDIT_HANDLE[] = "edithandle";
 constexpr char CHOICE_HANDLE[] = "choicehandle";
-// EM_GETLINE's buffer states its size in one WORD.
-constexpr int LONGEST_EM_GETLINE = 0xFFFF;
 
-// Runs work on the UI thread: the document, its undo history, second cursor
-// and status line belong to it, and a background script must not race the
-// user's typing there.
-template <typename Work>
-void runOnUi(Work& work) {
-  runOnUiThread(UiCall{[](void* context) { (*static_cast<Work*>(context))(); }, &work});
-}
+// Every reading and change of a control runs on the UI thread (runOnUiThread):
+// the document, its undo history, second cursor and status line belong to
+// it, and a background script must not race the user's typing there.
 
 struct Selection {
   int start = 0;
@@ -46,53 +45,74 @@ Selection selectionOf(HWND control) {
 }
 
 int textLength(HWND control) { return GetWindowTextLengthW(control); }
-size_t controlLimit(HWND control) { return static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0)); }
-int lineCount(HWND control) { return static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)); }
-int caretLine(HWND control) { return static_cast<int>(SendMessageW(control, EM_LINEFROMCHAR, -1, 0)); }
 
-std::wstring controlText(HWND control) {
-  std::wstring text(textLength(control) + 1, L'\0');
-  text.resize(GetWindowTextW(control, text.data(), static_cast<int>(text.size())));
-  return text;
+// Units of a control's text on their way to a script, made on the UI thread:
+// the script's bytes, none for no units (an empty text reaches scripts as
+// nil) or units that do not convert; and where the units the script cannot
+// see lie in the control.
+struct HandedText {
+  std::optional<std::string> bytes;
+  std::vector<UnitRange> unseen;
+};
+
+HandedText handedText(std::wstring_view units, size_t offset) {
+  return {scriptBytes(units.data(), units.size()),
+          unseenRanges(units.data(), units.size(), static_cast<int>(offset))};
 }
 
-void pushLine(lua_State* L, HWND control, int line) {
-  const LRESULT start = SendMessageW(control, EM_LINEINDEX, line, 0);
-  if (start < 0) {
+// On the script's thread: the bytes, and what they hide is kept for its run.
+void pushHandedText(lua_State* L, HWND control, const HandedText& text) {
+  if (text.bytes)
+    lua_pushlstring(L, text.bytes->data(), text.bytes->size());
+  else
     lua_pushnil(L);
-    return;
-  }
-  const int length = static_cast<int>(SendMessageW(control, EM_LINELENGTH, start, 0));
-  if (length <= 0) {
-    lua_pushnil(L);
-    return;
-  }
-  if (length > LONGEST_EM_GETLINE) {
-    const std::wstring text = controlText(control);
-    const size_t units = std::min<size_t>(length, text.size() - std::min<size_t>(start, text.size()));
-    pushControlText(L, control, static_cast<int>(start), text.data() + start, units);
-    return;
-  }
-  std::wstring buffer(length + 1, L'\0');
-  buffer[0] = static_cast<wchar_t>(length);
-  const LRESULT copied = SendMessageW(control, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-  pushControlText(L, control, static_cast<int>(start), buffer.data(), static_cast<size_t>(copied));
+  unseenCharacters().keep(control, text.unseen);
 }
 
-void pushSelectedText(lua_State* L, HWND control) {
+// The reads below run on the UI thread. The selection is read before the
+// text is locked, so that no message reaches the control meanwhile.
+HandedText lineByScriptNumber(HWND control, int p) {
+  const int caret = p == 0 ? selectionOf(control).start : 0;
+  const ControlLines lines(control);
+  const std::optional<int> line = lineByNumber(p, lines.index().count(), lines.index().lineOf(caret));
+  if (!line) return {};
+  return handedText(lines.line(*line), lines.index().start(*line));
+}
+
+HandedText wholeText(HWND control) {
+  const LockedDocumentText text(control);
+  return handedText(text.text(), 0);
+}
+
+// An empty selection reads as the empty string.
+HandedText selectedText(HWND control) {
   const Selection selection = selectionOf(control);
-  if (selection.end <= selection.start) {
-    lua_pushliteral(L, "");
-    return;
-  }
-  const std::wstring text = controlText(control);
-  const int end = std::min<int>(selection.end, static_cast<int>(text.size()));
-  if (end <= selection.start) {
-    lua_pushliteral(L, "");
-    return;
-  }
-  pushControlText(L, control, selection.start, text.data() + selection.start, end - selection.start);
+  if (selection.end <= selection.start) return {std::string(), {}};
+  const LockedDocumentText text(control);
+  const std::wstring_view all = text.text();
+  const size_t start = std::min<size_t>(selection.start, all.size());
+  return handedText(all.substr(start, selection.end - start), start);
 }
+
+int lineCount(HWND control) { return ControlLines(control).index().count(); }
+
+// The line holding the caret, or the start of the selection.
+int currentLine(HWND control) {
+  const int caret = selectionOf(control).start;
+  return ControlLines(control).index().lineOf(caret);
+}
+
+// The units a change replaces, as EM_SETSEL would select them: the current
+// selection, or start..end clamped to the text (end -1: to its end) in order.
+Selection replacedRange(HWND control, int start, int end, Selection current) {
+  if (start == CURRENT_SELECTION) return current;
+  const int length = textLength(control);
+  const int from = std::clamp(start, 0, length);
+  const int to = end < 0 ? length : std::min(end, length);
+  return {std::min(from, to), std::max(from, to)};
+}
+
+bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_STYLE) & style) != 0; }
 
 // The selection moves without changing the text: scrolled into view, and on
 // the document the status line follows. Called on the UI thread.
@@ -152,9 +172,13 @@ void writePosition(HWND control, EditProperty property, int p) {
     moveSelection(control, selectionOffset(p, textLength(control)), selection.end);
   } else if (property == EditProperty::SELECTION_END) {
     moveSelection(control, selection.start, selectionOffset(p, textLength(control)));
-  } else if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control))) {
+  } else {
     // A line that does not exist moves nothing.
-    const int start = static_cast<int>(SendMessageW(control, EM_LINEINDEX, *line, 0));
+    const int start = [&] {
+      const ControlLines lines(control);
+      const std::optional<int> line = lineByNumber(p, lines.index().count(), 0);
+      return line ? lines.index().start(*line) : -1;
+    }();
     if (start >= 0) moveSelection(control, start, start);
   }
 }
@@ -177,10 +201,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    if (std::optional<int> line = lineByNumber(p, lineCount(control), caretLine(control)))
-      pushLine(L, control, *line);
-    else
-      lua_pushnil(L);
+    pushHandedText(L, control, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -189,22 +210,28 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: {
-      const std::wstring text = controlText(control);
-      pushControlText(L, control, 0, text.data(), text.size());
+    case EditProperty::TEXT: pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); })); break;
+    case EditProperty::SELECTED_TEXT:
+      pushHandedText(L, control, runOnUiThread([control] { return selectedText(control); }));
       break;
-    }
-    case EditProperty::SELECTED_TEXT: pushSelectedText(L, control); break;
-    case EditProperty::SELECTION_START: lua_pushinteger(L, selectionOf(control).start + 1); break;
-    case EditProperty::SELECTION_END: lua_pushinteger(L, selectionOf(control).end + 1); break;
-    case EditProperty::CURRENT_LINE: lua_pushinteger(L, caretLine(control) + 1); break;
-    case EditProperty::LINE_COUNT: lua_pushinteger(L, lineCount(control)); break;
+    case EditProperty::SELECTION_START:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).start; }) + 1);
+      break;
+    case EditProperty::SELECTION_END:
+      lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).end; }) + 1);
+      break;
+    case EditProperty::CURRENT_LINE:
+      lua_pushinteger(L, runOnUiThread([control] { return currentLine(control); }) + 1);
+      break;
+    case EditProperty::LINE_COUNT: lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); })); break;
     case EditProperty::READ_ONLY:
-      lua_pushboolean(L, (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0);
+      lua_pushboolean(L, runOnUiThread([control] { return hasStyle(control, ES_READONLY); }));
       break;
-    case EditProperty::CLOSED: lua_pushboolean(L, !IsWindow(control)); break;
+    case EditProperty::CLOSED:
+      lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); }));
+      break;
     case EditProperty::MODIFIED:
-      lua_pushboolean(L, SendMessageW(control, EM_GETMODIFY, 0, 0) != 0);
+      lua_pushboolean(L, runOnUiThread([control] { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }));
       break;
     case EditProperty::ON_CLOSE: pushControlHandler(L, control, ON_CLOSE); break;
     case EditProperty::WINDOW: lua_pushlightuserdata(L, control); break;
@@ -221,7 +248,7 @@ int editNewIndex(lua_State* L) {
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {
-      const std::wstring text = checkWideWithin(L, 3, controlLimit(control));
+      const std::wstring text = checkWideWithin(L, 3, EDIT_TEXT_LIMIT);
       const EditRefusal refused = property == EditProperty::TEXT
                                       ? replaceInEdit(control, text.c_str(), 0, -1, true)
                                       : replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
@@ -232,12 +259,16 @@ int editNewIndex(lua_State* L) {
     case EditProperty::SELECTION_END:
     case EditProperty::CURRENT_LINE: {
       const int p = checkPosition(L);
-      auto work = [control, property, p] { writePosition(control, property, p); };
-      runOnUi(work);
+      runOnUiThread([control, property, p] { writePosition(control, property, p); });
       break;
     }
-    case EditProperty::READ_ONLY: SendMessageW(control, EM_SETREADONLY, checkBoolean(L, 3), 0); break;
-    case EditProperty::MODIFIED: SendMessageW(control, EM_SETMODIFY, checkBoolean(L, 3), 0); break;
+    case EditProperty::READ_ONLY:
+    case EditProperty::MODIFIED: {
+      const UINT setter = property == EditProperty::READ_ONLY ? EM_SETREADONLY : EM_SETMODIFY;
+      const int on = checkBoolean(L, 3);
+      runOnUiThread([control, setter, on] { SendMessageW(control, setter, on, 0); });
+      break;
+    }
     case EditProperty::ON_CLOSE: setControlHandler(L, control, ON_CLOSE, 3); break;
     default: luaL_argerror(L, 2, "undefined property");
   }
@@ -245,86 +276,37 @@ int editNewIndex(lua_State* L) {
 }
 
 int editLength(lua_State* L) {
-  lua_pushinteger(L, lineCount(checkEdit(L)));
+  HWND control = checkEdit(L);
+  lua_pushinteger(L, runOnUiThread([control] { return lineCount(control); }));
   return 1;
 }
 
 // insert(text, [start], [end]) and replace, one operation. A text that is
 // neither a string nor a number does nothing.
-int editInsert(lua_State* L) {
-  HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueTextWithin(L, 2, controlLimit(control));
-  if (!text) return 0;
-  const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
-  const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
-  // Positions are mapped on the UI thread, so that the user's typing cannot
-  // move the text between mapping and replacing.
-  EditRefusal refused;
-  auto work = [control, &text, start, end, &refused] {
-    if (start == 0) {
-      refused = replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
-      return;
-    }
-    const int units = textLength(control);
-    const int from = insertOffset(start, units);
-    const int to = end == 0 ? from : insertOffset(end, units);
-    refused = replaceInEdit(control, text->c_str(), from, to, from != to);
-  };
-  runOnUi(work);
-  if (refused) return luaL_error(L, "%s", refused->c_str());
-  lua_settop(L, 1);
-  return 1;
-}
-
-int editAppend(lua_State* L) {
-  HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueTextWithin(L, 2, controlLimit(control));
-  if (!text) return 0;
-  EditRefusal refused;
-  auto work = [control, &text, &refused] {
-    const int end = textLength(control);
-    refused = replaceInEdit(control, text->c_str(), end, end, false);
-  };
-  runOnUi(work);
-  if (refused) return luaL_error(L, "%s", refused->c_str());
-  lua_settop(L, 1);
-  return 1;
-}
-
-// The span start..end (-1: to the end; CURRENT_SELECTION: the selection) of
-// the control's text, within it.
-Selection spanOf(HWND control, int start, int end) {
-  const int length = textLength(control);
-  Selection span = start == CURRENT_SELECTION ? selectionOf(control) : Selection{start, end};
-  if (span.end < 0 || span.end > length) span.end = length;
-  span.start = std::clamp(span.start, 0, span.end);
-  return span;
-}
-
 // Why the replacement may not happen: the control would grow beyond its
-// limit, or lose characters the script was handed unseen. Moves what the
-// script was handed unseen with the change when it may.
-EditRefusal refusalOf(HWND control, const Selection& span, size_t inserted) {
-  const size_t after = static_cast<size_t>(textLength(control) - (span.end - span.start)) + inserted;
-  if (after > controlLimit(control)) return tooLargeText(after, controlLimit(control));
-  return refuseOverUnseen(control, span.start, span.end, static_cast<int>(inserted));
+// limit, or the script run would lose characters it was handed unseen. When
+// it may, what the run was handed unseen moves with the change.
+EditRefusal refusalOf(HWND control, Selection range, size_t inserted, UnseenCharacters& unseen) {
+  const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
+  const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + inserted;
+  if (after > limit) return tooLargeText(after, limit);
+  return unseen.refuseOver(control, range.start, range.end, static_cast<int>(inserted));
 }
 
-EditRefusal applyReplacement(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
-  if (EditRefusal refused = refusalOf(control, spanOf(control, start, end), std::wcslen(text))) return refused;
+// On the UI thread, for a run whose unseen characters are these.
+EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int end, bool keepSelection,
+                              UnseenCharacters& unseen) {
+  const Selection kept = selectionOf(control);
+  const Selection range = replacedRange(control, start, end, kept);
+  if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
   const bool document = control == editor.editControl;
   if (document) {
     undoHistory.snapshotPending = true;
     noteEdit(0);
   }
-  Selection kept;
-  if (keepSelection) kept = selectionOf(control);
-  if (start >= -1) SendMessageW(control, EM_SETSEL, start, end);
-  // The second cursor measures the change from the end of what is
-  // replaced. The control reports the change itself (EN_CHANGE to the main
-  // window, which moves the second cursor); a second report would move it twice.
-  if (document) markEdit(0);
-  SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+  // The second cursor measures the change from the end of what is replaced.
+  if (document) markEditAt(range.end);
+  replaceRange(control, range.start, range.end, text);
   if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
   SendMessageW(control, EM_SCROLLCARET, 0, 0);
   if (document) {
@@ -335,20 +317,46 @@ EditRefusal applyReplacement(HWND control, const wchar_t* text, int start, int e
   return std::nullopt;
 }
 
+int raiseRefusal(lua_State* L, const EditRefusal& refused) {
+  if (refused) return luaL_error(L, "%s", refused->c_str());
+  lua_settop(L, 1);
+  return 1;
+}
+
+int editInsert(lua_State* L) {
+  HWND control = checkEdit(L);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
+  if (!text) return 0;
+  const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
+  const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
+  UnseenCharacters& unseen = unseenCharacters();
+  // Positions are mapped on the UI thread, so that the user's typing cannot
+  // move the text between mapping and replacing.
+  return raiseRefusal(L, runOnUiThread([control, &text, start, end, &unseen] {
+    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, unseen);
+    const int units = textLength(control);
+    const int from = insertOffset(start, units);
+    const int to = end == 0 ? from : insertOffset(end, units);
+    return replaceOnUiThread(control, text->c_str(), from, to, from != to, unseen);
+  }));
+}
+
+int editAppend(lua_State* L) {
+  HWND control = checkEdit(L);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
+  if (!text) return 0;
+  UnseenCharacters& unseen = unseenCharacters();
+  return raiseRefusal(L, runOnUiThread([control, &text, &unseen] {
+    const int end = textLength(control);
+    return replaceOnUiThread(control, text->c_str(), end, end, false, unseen);
+  }));
+}
+
 }  // namespace
 
 EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
-  EditRefusal refused;
-  auto work = [&] {
-    // The UI thread must not unwind through the window procedure that runs this.
-    try {
-      refused = applyReplacement(control, text, start, end, keepSelection);
-    } catch (const std::bad_alloc&) {
-      refused = "not enough memory";
-    }
-  };
-  runOnUi(work);
-  return refused;
+  UnseenCharacters& unseen = unseenCharacters();  // the calling run's
+  return runOnUiThread([=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
 }
 
 HWND checkScriptControl(lua_State* L, int index) {
@@ -370,13 +378,15 @@ HWND checkScriptControl(lua_State* L, int index) {
 }
 
 int luaFocusControlWindow(lua_State* L) {
-  SetForegroundWindow(GetParent(checkScriptControl(L, 1)));
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SetForegroundWindow(GetParent(control)); });
   lua_settop(L, 1);
   return 1;
 }
 
 int luaCloseControlWindow(lua_State* L) {
-  SendMessageW(GetParent(checkScriptControl(L, 1)), WM_COMMAND, IDCANCEL, 0);
+  HWND control = checkScriptControl(L, 1);
+  runOnUiThread([control] { SendMessageW(GetParent(control), WM_COMMAND, IDCANCEL, 0); });
   return 0;
 }
 

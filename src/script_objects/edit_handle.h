@@ -22,8 +22,8 @@ using EditRefusal = std::optional<std::string>;
 // document this is one undo step of its own and the second cursor and the
 // status line follow. Runs on the UI thread whichever thread calls it.
 // Refused, with nothing changed, when the text would grow beyond the
-// control's limit, would replace characters the script run was handed unseen
-// (unseen_characters.h), or memory runs out.
+// control's limit or would replace characters the calling script run was
+// handed unseen (unseen_characters.h).
 EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection);
 
 // Creates the "edithandle" metatable with its methods. Stack unchanged.

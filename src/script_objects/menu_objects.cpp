@@ -1,7 +1,9 @@
 #include "script_objects/menu_objects.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "lauxlib.h"
@@ -9,6 +11,7 @@
 #include "script/handler_calls.h"
 #include "script/object_helpers.h"
 #include "script/script_text.h"
+#include "script/ui_thread_call.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"
@@ -55,80 +58,89 @@ std::optional<UINT> itemState(const MenuRecord& item) {
 
 int unsupported(lua_State* L) { return luaL_error(L, "unsupported operation"); }
 
+// Every reading and change of the menus, their shortcuts and the command
+// table runs on the UI thread (runOnUiThread); the functions that do it touch
+// no Lua state, and the natives around them read their arguments before and
+// push their results after, under the lock.
+
 // ---- reading -------------------------------------------------------------
 
-// Pushes the object of the item at script position p of menu: p > 0 counts
-// from the start, p < 0 from the end, 0 is the last item. nil when there is
-// no item there. +1.
-void pushItemAt(lua_State* L, HMENU menu, lua_Integer p) {
+// The item at script position p of menu: p > 0 counts from the start, p < 0
+// from the end, 0 is the last item. No value when there is no item there.
+std::optional<MenuRecord> itemAt(HMENU menu, lua_Integer p) {
   const int count = GetMenuItemCount(menu);
   const lua_Integer position = p > 0 ? p - 1 : (p < 0 ? count + p : count - 1);
   MENUITEMINFOW info = {};
   info.cbSize = sizeof info;
   info.fMask = MIIM_ID | MIIM_SUBMENU;
-  if (position < 0 || !GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) {
-    lua_pushnil(L);
-    return;
-  }
-  if (info.hSubMenu)
-    pushMenuObject(L, MenuRecord{1, menu, reinterpret_cast<UINT_PTR>(info.hSubMenu)});
-  else
-    pushMenuObject(L, MenuRecord{0, menu, info.wID});
+  if (position < 0 || !GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return std::nullopt;
+  if (info.hSubMenu) return MenuRecord{1, menu, reinterpret_cast<UINT_PTR>(info.hSubMenu)};
+  return MenuRecord{0, menu, info.wID};
 }
 
 int sendBuiltinCommand(lua_State* L) {
   const WPARAM id = static_cast<WPARAM>(lua_tointeger(L, lua_upvalueindex(1)));
-  SendMessageW(editor.mainWindow, WM_COMMAND, id, 0);
+  runOnUiThread([id] { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); });
   return 0;
 }
 
-// The function of a command item: the script's own, or for a built-in item
-// one that runs the command as the menu would. +1.
-void pushOnAction(lua_State* L, const MenuRecord& item) {
-  if (!isBuiltin(item)) {
-    const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
-    if (slot && slot->isSet())
-      pushHandler(L, *slot);
-    else
-      lua_pushnil(L);
-    return;
-  }
-  lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
-  lua_pushcclosure(L, sendBuiltinCommand, 1);
+// A property as the UI thread reads it, to be pushed under the lock.
+struct PropertyValue {
+  enum Kind { UNKNOWN, NIL, BOOLEAN, TEXT, SCRIPT_ACTION, BUILTIN_ACTION } kind = UNKNOWN;
+  bool truth = false;
+  std::wstring text;  // an empty text reads as nil
+};
+
+PropertyValue valueOf(PropertyValue::Kind kind) { return {kind, false, {}}; }
+PropertyValue booleanValue(bool truth) { return {PropertyValue::BOOLEAN, truth, {}}; }
+PropertyValue textValue(std::wstring text) { return {PropertyValue::TEXT, false, std::move(text)}; }
+
+// The state bits of an item as a boolean; nil when the item cannot be read.
+PropertyValue stateValue(const MenuRecord& item, UINT bits, bool whenSet) {
+  const std::optional<UINT> state = itemState(item);
+  if (!state) return valueOf(PropertyValue::NIL);
+  return booleanValue(((*state & bits) != 0) == whenSet);
 }
 
-// Pushes the value of a named property; false when the name is none of them.
-bool pushProperty(lua_State* L, const MenuRecord& item, std::string_view name) {
-  if (name == "checked") {
-    std::optional<UINT> state = itemState(item);
-    if (state)
-      lua_pushboolean(L, (*state & MFS_CHECKED) != 0);
-    else
-      lua_pushnil(L);
-  } else if (name == "enabled") {
-    if (item.isSubmenu) unsupported(L);
-    std::optional<UINT> state = itemState(item);
-    if (state)
-      lua_pushboolean(L, (*state & (MF_GRAYED | MF_DISABLED)) == 0);
-    else
-      lua_pushnil(L);
-  } else if (name == "text") {
-    pushScriptText(L, menuItemLabel(item));
-  } else if (item.isSubmenu || !itemExists(item)) {
-    if (name != "accelerator" && name != "onAction" && name != "builtin") return false;
-    lua_pushnil(L);
-  } else if (name == "accelerator") {
-    std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
-    if (keys)
-      pushScriptText(L, keyDescriptionText(keys->fVirt, keys->key));
-    else
-      lua_pushnil(L);
-  } else if (name == "onAction") {
-    pushOnAction(L, item);
-  } else if (name == "builtin") {
-    lua_pushboolean(L, isBuiltin(item));
-  } else {
-    return false;
+PropertyValue readCommandProperty(const MenuRecord& item, std::string_view name) {
+  if (name == "accelerator") {
+    const std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
+    return keys ? textValue(keyDescriptionText(keys->fVirt, keys->key)) : valueOf(PropertyValue::NIL);
+  }
+  if (name == "onAction") {
+    if (isBuiltin(item)) return valueOf(PropertyValue::BUILTIN_ACTION);
+    const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
+    return valueOf(slot && slot->isSet() ? PropertyValue::SCRIPT_ACTION : PropertyValue::NIL);
+  }
+  if (name == "builtin") return booleanValue(isBuiltin(item));
+  return valueOf(PropertyValue::UNKNOWN);
+}
+
+// On the UI thread. UNKNOWN for a name that is no property.
+PropertyValue readProperty(const MenuRecord& item, std::string_view name) {
+  if (name == "checked") return stateValue(item, MFS_CHECKED, true);
+  if (name == "enabled") return stateValue(item, MF_GRAYED | MF_DISABLED, false);
+  if (name == "text") return textValue(menuItemLabel(item));
+  const bool commandProperty = name == "accelerator" || name == "onAction" || name == "builtin";
+  if (item.isSubmenu || !itemExists(item))
+    return valueOf(commandProperty ? PropertyValue::NIL : PropertyValue::UNKNOWN);
+  return readCommandProperty(item, name);
+}
+
+// +1, or nothing for UNKNOWN.
+bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue& value) {
+  switch (value.kind) {
+    case PropertyValue::UNKNOWN: return false;
+    case PropertyValue::NIL: lua_pushnil(L); break;
+    case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
+    case PropertyValue::TEXT: pushScriptText(L, value.text); break;
+    case PropertyValue::SCRIPT_ACTION:
+      pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))});
+      break;
+    case PropertyValue::BUILTIN_ACTION:
+      lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
+      lua_pushcclosure(L, sendBuiltinCommand, 1);
+      break;
   }
   return true;
 }
@@ -136,8 +148,11 @@ bool pushProperty(lua_State* L, const MenuRecord& item, std::string_view name) {
 int menuIndex(lua_State* L) {
   const MenuRecord item = *checkMenu(L, 1);
   if (lua_type(L, 2) == LUA_TNUMBER) {
-    if (item.isSubmenu)
-      pushItemAt(L, ownMenu(item), lua_tointeger(L, 2));
+    const lua_Integer p = lua_tointeger(L, 2);
+    const std::optional<MenuRecord> found =
+        item.isSubmenu ? runOnUiThread([&item, p] { return itemAt(ownMenu(item), p); }) : std::nullopt;
+    if (found)
+      pushMenuObject(L, *found);
     else
       lua_pushnil(L);
     return 1;
@@ -146,31 +161,45 @@ int menuIndex(lua_State* L) {
     lua_pushnil(L);
     return 1;
   }
-  const char* name = lua_tostring(L, 2);
-  if (pushProperty(L, item, name)) return 1;
-  if (!luaL_getmetafield(L, 1, name)) lua_pushnil(L);
+  const std::string name = lua_tostring(L, 2);
+  if (name == "enabled" && item.isSubmenu) unsupported(L);
+  const PropertyValue value = runOnUiThread([&item, &name] { return readProperty(item, name); });
+  if (pushPropertyValue(L, item, value)) return 1;
+  if (!luaL_getmetafield(L, 1, name.c_str())) lua_pushnil(L);
   return 1;
 }
 
 // ---- writing -------------------------------------------------------------
 
+bool commandExists(const MenuRecord& item) {
+  return commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST) && itemExists(item);
+}
+
+// The function is anchored under the id before the slot names it, so the
+// command never runs a function that is not there; the item is checked
+// again, since another script may run while this one waits for the UI thread.
 void setOnAction(lua_State* L, const MenuRecord& item) {
   if (item.isSubmenu || isBuiltin(item)) unsupported(L);
   luaL_checktype(L, 3, LUA_TFUNCTION);
-  HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
-  if (!slot || !itemExists(item)) return;
-  anchorHandler(L, slot->anchorKey, 3);
-  setCommandHandler(*slot, lua_topointer(L, 3));
+  if (!runOnUiThread([&item] { return commandExists(item); })) return;
+  anchorHandler(L, commandAnchorKey(itemId(item)), 3);
+  const void* identity = lua_topointer(L, 3);
+  runOnUiThread([&item, identity] {
+    if (commandExists(item))
+      setCommandHandler(*commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST), identity);
+  });
 }
 
 void setAccelerator(lua_State* L, const MenuRecord& item) {
-  const char* description = luaL_checkstring(L, 3);
+  const std::string description = luaL_checkstring(L, 3);
   if (item.isSubmenu) return;
-  std::optional<AcceleratorKeys> keys = parseKeyDescription(description);
-  if (!keys || !itemExists(item)) return;
-  removeAcceleratorEntry(itemId(item));
-  addAcceleratorEntry(keys->fVirt, keys->key, itemId(item));
-  setMenuItemText(item, std::nullopt, keys->fVirt, keys->key);
+  runOnUiThread([&item, &description] {
+    std::optional<AcceleratorKeys> keys = parseKeyDescription(description.c_str());
+    if (!keys || !itemExists(item)) return;
+    removeAcceleratorEntry(itemId(item));
+    addAcceleratorEntry(keys->fVirt, keys->key, itemId(item));
+    setMenuItemText(item, std::nullopt, keys->fVirt, keys->key);
+  });
 }
 
 int menuNewIndex(lua_State* L) {
@@ -179,14 +208,19 @@ int menuNewIndex(lua_State* L) {
   if (name == "checked" || name == "enabled") {
     if (item.isSubmenu) unsupported(L);
     const bool on = checkBoolean(L, 3);
-    if (name == "checked")
-      CheckMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-    else
-      EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
+    const bool checked = name == "checked";
+    runOnUiThread([&item, on, checked] {
+      if (checked)
+        CheckMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+      else
+        EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
+    });
   } else if (name == "text") {
     const std::wstring label = checkWide(L, 3);
-    if (item.parentMenu && itemExists(item))
-      setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
+    runOnUiThread([&item, &label] {
+      if (item.parentMenu && itemExists(item))
+        setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
+    });
   } else if (name == "onAction") {
     setOnAction(L, item);
   } else if (name == "accelerator") {
@@ -202,82 +236,118 @@ int menuNewIndex(lua_State* L) {
 // Where add and addSubMenu put a new item: [position], label.
 struct NewItemPlace {
   HMENU menu;
-  UINT position;
+  // Absent, 0 and -1 append; p > 0 makes the new item item p; p < -1 inserts
+  // before position count + p.
+  lua_Integer p;
   std::wstring label;
   int nextArgument;
 };
 
-// Reads the position (present when argument 2 is a number: absent, 0 and -1
-// append; p > 0 makes the new item item p; p < -1 inserts before position
-// count + p) and the label. No value for a command item, which has no items.
+// Reads the position (present when argument 2 is a number) and the label. No
+// value for a command item, which has no items.
 std::optional<NewItemPlace> readNewItemPlace(lua_State* L) {
   const MenuRecord self = *checkMenu(L, 1);
   if (!self.isSubmenu) return std::nullopt;
-  NewItemPlace place{ownMenu(self), APPEND_POSITION, {}, 2};
-  if (lua_type(L, 2) == LUA_TNUMBER) {
-    const lua_Integer p = lua_tointeger(L, place.nextArgument++);
-    if (p > 0)
-      place.position = static_cast<UINT>(p - 1);
-    else if (p < -1)
-      place.position = static_cast<UINT>(GetMenuItemCount(place.menu) + p);
-  }
+  NewItemPlace place{ownMenu(self), 0, {}, 2};
+  if (lua_type(L, 2) == LUA_TNUMBER) place.p = lua_tointeger(L, place.nextArgument++);
   place.label = checkWide(L, place.nextArgument++);
   return place;
 }
 
+UINT insertPosition(const NewItemPlace& place) {
+  if (place.p > 0) return static_cast<UINT>(place.p - 1);
+  if (place.p < -1) return static_cast<UINT>(GetMenuItemCount(place.menu) + place.p);
+  return APPEND_POSITION;
+}
+
+// Inserts the command item of id with its shortcut; on failure the id and the
+// shortcut are given back.
+bool insertCommandItem(const NewItemPlace& place, WORD id, const std::string& description) {
+  const std::optional<AcceleratorKeys> keys = parseKeyDescription(description.c_str());
+  std::wstring text = place.label;
+  if (keys) {
+    addAcceleratorEntry(keys->fVirt, keys->key, id);
+    text = itemTextWithKey(text, keys->fVirt, keys->key);
+  }
+  if (!InsertMenuW(place.menu, insertPosition(place), MF_BYPOSITION | MF_STRING, id, text.c_str())) {
+    if (keys) removeAcceleratorEntry(id);
+    releaseCommandSlot(id);
+    return false;
+  }
+  DrawMenuBar(editor.mainWindow);
+  return true;
+}
+
+enum class NewSlot { NO_MENU, NONE_LEFT, TAKEN };
+
+void releaseAnchor(lua_State* L, int commandId) {
+  lua_pushnil(L);
+  anchorHandler(L, commandAnchorKey(commandId), -1);
+  lua_pop(L, 1);
+}
+
+// The slot is taken first, the function anchored under its id next, and only
+// then can a menu item or a shortcut send the command.
 int menuAdd(lua_State* L) {
   std::optional<NewItemPlace> place = readNewItemPlace(L);
   if (!place) return 0;
   int arg = place->nextArgument;
   // No description reads as an empty one, which names no key.
-  const char* description = lua_isstring(L, arg) ? lua_tostring(L, arg++) : "";
+  const std::string description = lua_isstring(L, arg) ? lua_tostring(L, arg++) : "";
   const int function = arg;
   luaL_checktype(L, function, LUA_TFUNCTION);
-  if (!IsMenu(place->menu)) return 0;
-
-  const std::optional<int> slot = allocCommandSlot(lua_topointer(L, function));
-  if (!slot) return luaL_error(L, "no command id left for a menu item");
-  const WORD id = static_cast<WORD>(CMD_SCRIPT_FIRST + *slot);
-  const std::optional<AcceleratorKeys> keys = parseKeyDescription(description);
-  std::wstring text = place->label;
-  if (keys) {
-    addAcceleratorEntry(keys->fVirt, keys->key, id);
-    text = itemTextWithKey(text, keys->fVirt, keys->key);
-  }
-  if (!InsertMenuW(place->menu, place->position, MF_BYPOSITION | MF_STRING, id, text.c_str())) {
-    if (keys) removeAcceleratorEntry(id);
-    releaseCommandSlot(id);
+  const void* identity = lua_topointer(L, function);
+  int slot = 0;
+  const NewSlot taken = runOnUiThread([&place, identity, &slot] {
+    if (!IsMenu(place->menu)) return NewSlot::NO_MENU;
+    const std::optional<int> free = allocCommandSlot(identity);
+    slot = free.value_or(0);
+    return free ? NewSlot::TAKEN : NewSlot::NONE_LEFT;
+  });
+  if (taken == NewSlot::NO_MENU) return 0;
+  if (taken == NewSlot::NONE_LEFT) return luaL_error(L, "no command id left for a menu item");
+  const WORD id = static_cast<WORD>(CMD_SCRIPT_FIRST + slot);
+  anchorHandler(L, commandAnchorKey(id), function);
+  if (!runOnUiThread([&place, id, &description] { return insertCommandItem(*place, id, description); })) {
+    releaseAnchor(L, id);
     return 0;
   }
-  DrawMenuBar(editor.mainWindow);
-  anchorHandler(L, commandSlot(*slot)->anchorKey, function);
   pushMenuObject(L, MenuRecord{0, place->menu, id});
   return 1;
 }
 
-int menuAddSubMenu(lua_State* L) {
-  std::optional<NewItemPlace> place = readNewItemPlace(L);
-  if (!place || !IsMenu(place->menu)) return 0;
+HMENU insertSubmenu(const NewItemPlace& place) {
+  if (!IsMenu(place.menu)) return nullptr;
   HMENU submenu = CreateMenu();
-  if (!InsertMenuW(place->menu, place->position, MF_BYPOSITION | MF_POPUP | MF_STRING,
-                   reinterpret_cast<UINT_PTR>(submenu), place->label.c_str())) {
+  if (!InsertMenuW(place.menu, insertPosition(place), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                   reinterpret_cast<UINT_PTR>(submenu), place.label.c_str())) {
     DestroyMenu(submenu);
-    return 0;
+    return nullptr;
   }
   DrawMenuBar(editor.mainWindow);
+  return submenu;
+}
+
+int menuAddSubMenu(lua_State* L) {
+  std::optional<NewItemPlace> place = readNewItemPlace(L);
+  if (!place) return 0;
+  HMENU submenu = runOnUiThread([&place] { return insertSubmenu(*place); });
+  if (!submenu) return 0;
   pushMenuObject(L, MenuRecord{1, place->menu, reinterpret_cast<UINT_PTR>(submenu)});
   return 1;
 }
 
-// Frees the id and the first shortcut of a command that leaves the menu.
-void releaseCommand(UINT id) {
+// Frees the id and the first shortcut of a command that leaves the menu, and
+// notes a script command, whose function is then released.
+void releaseCommand(UINT id, std::vector<int>& released) {
   releaseCommandSlot(static_cast<int>(id));
   removeAcceleratorEntry(static_cast<WORD>(id));
+  if (id >= CMD_SCRIPT_FIRST) released.push_back(static_cast<int>(id));
 }
 
 // A submenu takes its items with it: the script commands among them give
 // back their ids and shortcuts, or the shortcuts would still run them.
-void releaseScriptCommandsIn(HMENU menu) {
+void releaseScriptCommandsIn(HMENU menu, std::vector<int>& released) {
   const int count = GetMenuItemCount(menu);
   for (int position = 0; position < count; ++position) {
     MENUITEMINFOW info = {};
@@ -285,34 +355,43 @@ void releaseScriptCommandsIn(HMENU menu) {
     info.fMask = MIIM_ID | MIIM_SUBMENU;
     if (!GetMenuItemInfoW(menu, position, TRUE, &info)) continue;
     if (info.hSubMenu)
-      releaseScriptCommandsIn(info.hSubMenu);
+      releaseScriptCommandsIn(info.hSubMenu, released);
     else if (info.wID >= CMD_SCRIPT_FIRST)
-      releaseCommand(info.wID);
+      releaseCommand(info.wID, released);
   }
 }
 
 // Deletes item from menu (found by command, in nested submenus too); nothing
-// happens when it is not there.
-void deleteItem(HMENU menu, const MenuRecord& item) {
-  if (!holdsItem(menu, itemId(item))) return;
-  if (item.isSubmenu) releaseScriptCommandsIn(ownMenu(item));
-  if (!DeleteMenu(menu, itemId(item), MF_BYCOMMAND)) return;
-  if (!item.isSubmenu) releaseCommand(itemId(item));
+// happens when it is not there. The script commands that left, for their
+// functions to be released.
+std::vector<int> deleteItem(HMENU menu, const MenuRecord& item) {
+  std::vector<int> released;
+  if (!holdsItem(menu, itemId(item))) return released;
+  if (item.isSubmenu) releaseScriptCommandsIn(ownMenu(item), released);
+  if (!DeleteMenu(menu, itemId(item), MF_BYCOMMAND)) return released;
+  if (!item.isSubmenu) releaseCommand(itemId(item), released);
   DrawMenuBar(editor.mainWindow);
+  return released;
+}
+
+// The menu and the shortcuts have let go of the commands first, so nothing
+// can send them once their functions are gone.
+void removeItem(lua_State* L, HMENU menu, const MenuRecord& item) {
+  for (int id : runOnUiThread([menu, &item] { return deleteItem(menu, item); })) releaseAnchor(L, id);
 }
 
 int menuRemove(lua_State* L) {
   const MenuRecord self = *checkMenu(L, 1);
   if (lua_isnoneornil(L, 2)) {
     if (self.parentMenu)
-      deleteItem(self.parentMenu, self);
+      removeItem(L, self.parentMenu, self);
     else
-      DrawMenuBar(editor.mainWindow);
+      runOnUiThread([] { DrawMenuBar(editor.mainWindow); });
     return 0;
   }
   const MenuRecord item = *checkMenu(L, 2);
   if (!self.isSubmenu) return 0;
-  deleteItem(ownMenu(self), item);
+  removeItem(L, ownMenu(self), item);
   lua_pushvalue(L, 1);
   return 1;
 }
@@ -320,7 +399,7 @@ int menuRemove(lua_State* L) {
 int menuLength(lua_State* L) {
   const MenuRecord self = *checkMenu(L, 1);
   if (self.isSubmenu)
-    lua_pushinteger(L, std::max(GetMenuItemCount(ownMenu(self)), 0));
+    lua_pushinteger(L, std::max(runOnUiThread([&self] { return GetMenuItemCount(ownMenu(self)); }), 0));
   else
     lua_pushboolean(L, false);
   return 1;

@@ -1,5 +1,6 @@
 #include "script_objects/regex_functions.h"
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ void pushPair(lua_State* L, std::string_view subject, const RegexMatch& match, i
     lua_pushliteral(L, "");
 }
 
+// The error a script meets when the matcher gives up on its subject.
+constexpr char TOO_COMPLEX[] = "regular expression too complex for this subject";
+
 // The byte offset where preg_find's init (1-based, negative from the end) starts.
 int startOffset(lua_Integer init, size_t length) {
   if (init > 0) return static_cast<int>(init - 1);
@@ -67,11 +71,13 @@ std::string_view checkSubject(lua_State* L) {
 
 }  // namespace
 
-CompiledPattern compilePatternArgument(lua_State* L, int index) {
+SharedPattern compilePatternArgument(lua_State* L, int index) {
   const std::string_view argument(luaL_checkstring(L, index));  // up to the first NUL
   std::string pattern(argument);
+  // Matching takes only CR LF for a line break. It is fixed here, when
+  // compiling: a match given a line-break option cannot run as machine code.
   // Scripts in UTF-8 match characters; positions stay byte offsets.
-  int options = PCRE_NEWLINE_ANY | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
+  int options = PCRE_NEWLINE_CRLF | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
   if (!argument.empty() && isDelimiter(static_cast<unsigned char>(argument[0]))) {
     const size_t end = argument.rfind(closingDelimiter(argument[0]));
     if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, "missing end delimiter");
@@ -82,17 +88,18 @@ CompiledPattern compilePatternArgument(lua_State* L, int index) {
       options |= option;
     }
   }
-  CompiledPattern compiled = compilePattern(pattern.c_str(), options);
+  SharedPattern compiled = compilePattern(pattern.c_str(), options);
   if (!compiled) luaL_argerror(L, index, "syntax error in regular expression");
   return compiled;
 }
 
 int preg_find(lua_State* L) {
   const std::string_view text = checkSubject(L);
-  const CompiledPattern pattern = compilePatternArgument(L, 2);
+  const SharedPattern pattern = compilePatternArgument(L, 2);
   const int start = startOffset(luaL_optinteger(L, 3, 1), text.size());
   const bool positions = lua_isboolean(L, 4) && lua_toboolean(L, 4);
   const RegexMatch match = regexExecute(pattern.get(), text, start);
+  if (match.gaveUp()) return luaL_error(L, TOO_COMPLEX);
   if (match.result <= 0) return 0;
   // The arguments stay on the stack below the results: they keep the subject
   // alive while its bytes are copied.
@@ -103,9 +110,9 @@ int preg_find(lua_State* L) {
 
 int preg_replace(lua_State* L) {
   const std::string_view text = checkSubject(L);
-  const CompiledPattern pattern = compilePatternArgument(L, 2);
+  const SharedPattern pattern = compilePatternArgument(L, 2);
   int count = 0;
-  std::string result;
+  std::expected<std::string, RegexFailure> result;
   if (lua_isstring(L, 3)) {
     size_t templateLength = 0;
     const char* replacement = luaL_checklstring(L, 3, &templateLength);
@@ -137,7 +144,8 @@ int preg_replace(lua_State* L) {
   } else {
     return luaL_typerror(L, 3, "string or function");
   }
-  lua_pushlstring(L, result.data(), result.size());
+  if (!result) return luaL_error(L, TOO_COMPLEX);
+  lua_pushlstring(L, result->data(), result->size());
   lua_pushinteger(L, count);
   return 2;
 }

@@ -12,8 +12,10 @@ void registerRegexFunctions(lua_State* L);
 // byte of its own choosing, or a bare pattern. Raises the argument errors
 // "missing end delimiter", "invalid pattern options" and
 // "syntax error in regular expression".
-CompiledPattern compilePatternArgument(lua_State* L, int index);
-// preg_find(subject, pattern [, init [, positions]]): the match and its groups.
+SharedPattern compilePatternArgument(lua_State* L, int index);
+// preg_find(subject, pattern [, init [, positions]]): the match and its
+// groups. Both functions raise "regular expression too complex for this
+// subject" when the matcher gives up.
 int preg_find(lua_State* L);
 // preg_replace(subject, pattern, template or function): the new string and
 // the number of replacements.

@@ -1,7 +1,5 @@
 #include "script_objects/script_windows.h"
 
-#include <optional>
-
 #include "app/editor_state.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
@@ -20,12 +18,18 @@ struct ModelessRequest {
   HWND window = nullptr;
 };
 
+// Keys the user typed ahead go where they were typed: the new window then
+// takes neither the focus (which its dialog manager gives it at creation) nor
+// the activation.
 void createModeless(void* context) {
   ModelessRequest& request = *static_cast<ModelessRequest*>(context);
+  const bool typedAhead = HIWORD(GetQueueStatus(QS_KEY)) != 0;
+  HWND focus = GetFocus();
   request.window = CreateDialogParamW(editor.instance, request.templateName, editor.mainWindow,
                                       request.procedure, reinterpret_cast<LPARAM>(request.params));
   if (!request.window) return;
-  ShowWindow(request.window, SW_SHOW);
+  ShowWindow(request.window, typedAhead ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (typedAhead) SetFocus(focus);
   addModelessDialog(request.window);
 }
 
@@ -40,17 +44,9 @@ HWND openModelessWindow(const wchar_t* templateName, DLGPROC procedure, const vo
 void closeScriptWindow(HWND window, ScriptWindowKind kind) {
   HWND control = GetDlgItem(window, IDC_SCRIPT_FIELD);
   // Handlers live in the Lua state, so asking and releasing them needs the
-  // lock. Serving a message sent by another thread (a background script's
-  // close, say), the UI thread may not get it, since the sender may be the
-  // holder: then the request is queued again for the message loop, which
-  // runs it once the script has let go.
-  std::optional<ScriptLockHold> hold;
+  // lock; a background script that closes the window lends it meanwhile.
   if (hasControlHandlers(control)) {
-    hold.emplace();
-    if (!hold->held()) {
-      PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-      return;
-    }
+    ScriptLockHold hold;
     if (!raiseWindowClose(control, kind)) return;
     runProtected(scriptHost.state, [control](lua_State* L) { releaseControlHandlers(L, control); });
   }

@@ -33,16 +33,18 @@ void takeWholeCharacters(RegexMatch& match, std::basic_string_view<Unit> units) 
 }
 
 template <class Unit, class Producer>
-std::basic_string<Unit> replaceLoop(const pcre* compiled, std::string_view bytes,
-                                    std::basic_string_view<Unit> units, int start,
-                                    const Producer& producer, int* countOut) {
+std::expected<std::basic_string<Unit>, RegexFailure> replaceLoop(
+    const CompiledPattern* compiled, std::string_view bytes, std::basic_string_view<Unit> units,
+    int start, const Producer& producer, int* countOut) {
   std::basic_string<Unit> result;
   int count = 0;
   int copied = 0;  // units before this index are already in the result
   const int length = static_cast<int>(bytes.size());
+  SubjectMatcher matcher(compiled, bytes);
   int next = start;
   while (next <= length) {
-    RegexMatch match = regexExecute(compiled, bytes, next);
+    RegexMatch match = matcher.find(next);
+    if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
     takeWholeCharacters(match, units);
     if (!match.found()) break;
     const int matchStart = std::clamp(match.start(), copied, length);
@@ -92,14 +94,18 @@ std::basic_string<Unit> expandReferences(std::basic_string_view<Unit> subject,
 
 }  // namespace
 
-std::string runReplaceLoop(const pcre* compiled, std::string_view subject, int start,
-                           const ByteProducer& producer, int* countOut) {
+std::expected<std::string, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
+                                                        std::string_view subject, int start,
+                                                        const ByteProducer& producer,
+                                                        int* countOut) {
   return replaceLoop<char>(compiled, subject, subject, start, producer, countOut);
 }
 
-std::wstring runReplaceLoop(const pcre* compiled, std::string_view matcherBytes,
-                            std::wstring_view units, int start, const WideProducer& producer,
-                            int* countOut) {
+std::expected<std::wstring, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
+                                                         std::string_view matcherBytes,
+                                                         std::wstring_view units, int start,
+                                                         const WideProducer& producer,
+                                                         int* countOut) {
   return replaceLoop<wchar_t>(compiled, matcherBytes, units, start, producer, countOut);
 }
 

@@ -1,6 +1,7 @@
 // Replace-all over a subject, one algorithm for the editor's text and for the
 // scripts' byte strings: the caller's producer decides what each match becomes.
 #pragma once
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,16 +20,21 @@ using WideProducer =
 // the original subject: after a replaced match the search resumes at its end;
 // after an empty one the character there is kept and the search resumes one
 // character later (a CR LF counts as one). countOut receives the number of
-// replacements. A start outside the subject replaces nothing.
-std::string runReplaceLoop(const pcre* compiled, std::string_view subject, int start,
-                           const ByteProducer& producer, int* countOut = nullptr);
+// replacements. A start outside the subject replaces nothing. When the
+// matcher gives up, there is no result at all (nothing half replaced).
+std::expected<std::string, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
+                                                        std::string_view subject, int start,
+                                                        const ByteProducer& producer,
+                                                        int* countOut = nullptr);
 // The same over UTF-16 text: matcherBytes holds one byte per unit of units
 // (see matcher_text.h), the result is built from the original units. A
 // surrogate pair is one character here: the search steps over it whole, and
 // bounds of a match or group inside one are moved out of it.
-std::wstring runReplaceLoop(const pcre* compiled, std::string_view matcherBytes,
-                            std::wstring_view units, int start, const WideProducer& producer,
-                            int* countOut = nullptr);
+std::expected<std::wstring, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
+                                                         std::string_view matcherBytes,
+                                                         std::wstring_view units, int start,
+                                                         const WideProducer& producer,
+                                                         int* countOut = nullptr);
 
 // The replacement for one match from a template: $0 to $9 stand for the whole
 // match and its groups ($0 always, $d only when the match reported group d);

@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <expected>
 #include <optional>
 #include <string>
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/locked_document_text.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/plain_search.h"
@@ -31,14 +33,20 @@ Selection currentSelection() {
 
 void select(int start, int end) { SendMessageW(editor.editControl, EM_SETSEL, start, end); }
 
+// A search's answer: the match or none, or why there is no answer.
+using SearchAnswer = std::expected<std::optional<TextMatch>, RegexFailure>;
+
+constexpr wchar_t TOO_COMPLEX[] = L"The regular expression is too complex to search this text";
+
 // The first match of the search text starting at or after from.
-std::optional<TextMatch> findForward(std::wstring_view text, int from) {
+SearchAnswer findForward(std::wstring_view text, int from) {
   const std::wstring& pattern = *searchSettings.searchText;
   const bool caseSensitive = searchSettings.caseSensitive;
   TextMatch match;
   if (searchSettings.useRegex) {
-    if (regexFind(pattern, text, from, caseSensitive, &match.start, &match.end) < 0)
-      return std::nullopt;
+    const int start = regexFind(pattern, text, from, caseSensitive, &match.start, &match.end);
+    if (start == REGEX_TOO_COMPLEX) return std::unexpected(RegexFailure::tooComplex);
+    if (start < 0) return std::nullopt;
     return match;
   }
   match.start = findPlain(text, pattern, from, caseSensitive);
@@ -48,7 +56,7 @@ std::optional<TextMatch> findForward(std::wstring_view text, int from) {
 }
 
 // The last match that Find next, stepping from the text start, meets before `before`.
-std::optional<TextMatch> findBackward(std::wstring_view text, int before) {
+SearchAnswer findBackward(std::wstring_view text, int before) {
   const std::wstring& pattern = *searchSettings.searchText;
   const bool caseSensitive = searchSettings.caseSensitive;
   if (searchSettings.useRegex) return regexFindBefore(pattern, text, before, caseSensitive);
@@ -57,10 +65,20 @@ std::optional<TextMatch> findBackward(std::wstring_view text, int before) {
   return TextMatch{start, start + static_cast<int>(pattern.size())};
 }
 
-void showMatch(const std::optional<TextMatch>& match) {
-  if (match) {
-    select(match->start, match->end);
+// Says that the matcher gave up, over the window the user works in: the
+// search dialog while it is open, else the main window.
+void warnTooComplex(const wchar_t* text) {
+  HWND active = GetActiveWindow();
+  MessageBoxW(active ? active : editor.mainWindow, text, L"Error", MB_ICONWARNING);
+}
+
+// A pattern that does not compile finds nothing, like a search without a match.
+void showMatch(const SearchAnswer& answer) {
+  if (answer && *answer) {
+    select((*answer)->start, (*answer)->end);
     SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  } else if (!answer && answer.error() == RegexFailure::tooComplex) {
+    warnTooComplex(TOO_COMPLEX);
   } else {
     MessageBeep(MB_ICONINFORMATION);
   }
@@ -80,33 +98,34 @@ void findNext() {
   const Selection selection = currentSelection();
   // After a match, go on one character past its start, so overlapping matches come one by one.
   const int from = selection.start + (selection.end > selection.start ? 1 : 0);
-  std::optional<TextMatch> match;
+  SearchAnswer answer;
   {
     LockedDocumentText document(editor.editControl);
-    match = findForward(document.text(), from);
+    answer = findForward(document.text(), from);
   }
-  showMatch(match);
+  showMatch(answer);
 }
 
 void findPrevious() {
   if (askForSearchText()) return;
   const Selection selection = currentSelection();
-  std::optional<TextMatch> match;
+  SearchAnswer answer;
   {
     LockedDocumentText document(editor.editControl);
-    match = findBackward(document.text(), selection.start);
+    answer = findBackward(document.text(), selection.start);
   }
-  showMatch(match);
+  showMatch(answer);
 }
 
+// Without a selection the whole text is the range. It is not selected on the
+// way: the range alone says what is replaced, the view stays where the user
+// looks, and Undo brings back the caret rather than a selection of everything.
 void replaceAllRequest() {
   const Selection selection = currentSelection();
   int rangeStart = selection.start, rangeEnd = selection.end;
   if (rangeEnd - rangeStart < 1) {
     rangeStart = 0;
     rangeEnd = GetWindowTextLengthW(editor.editControl);
-    select(0, -1);
-    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
   }
   replaceAllInRange(rangeStart, rangeEnd, selection.start, selection.end,
                     searchSettings.searchText.value_or(L""),
@@ -123,7 +142,7 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
     rangeStart = selection.start;
     rangeEnd = selection.end;
   }
-  std::optional<std::wstring> result;
+  std::expected<std::wstring, RegexFailure> result;
   {
     LockedDocumentText document(editor.editControl);
     const std::wstring_view text = document.text();
@@ -138,11 +157,16 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
       result = replaceAllPlain(pattern, replacement, subject, caseSensitive);
   }
   if (result) {
-    SendMessageW(editor.editControl, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(result->c_str()));
+    // Only the span from the first to the last change reaches the control.
+    replaceRange(editor.editControl, rangeStart, rangeEnd, *result);
     if (keptEnd - keptStart > 0)
       select(rangeStart, rangeStart + static_cast<int>(result->size()));
     else
       select(keptStart, keptEnd);
+  } else {
+    select(keptStart, keptEnd);  // nothing changed, the user's selection included
   }
   endUndoStep();
+  if (!result && result.error() == RegexFailure::tooComplex)
+    warnTooComplex((std::wstring(TOO_COMPLEX) + L". Nothing was replaced.").c_str());
 }

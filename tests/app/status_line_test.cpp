@@ -2,6 +2,7 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "app/window_fonts.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -54,6 +55,26 @@ TEST(StatusLine, HandsItsTextOutOnceBetweenKeyPresses) {
   pressKey(editor.editControl, VK_LEFT);
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
   EXPECT_STREQ(buffer, L"Li 1, col 3, 67%");  // refreshed on the key release
+}
+
+// The status line shows the font the system gives status lines (the user's
+// choice), whole: the line is at least as tall as one line of it.
+TEST(StatusLine, ShowsTheSystemStatusFontWhole) {
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(editor.dpi, systemDpi);
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const HFONT shown = reinterpret_cast<HFONT>(SendMessageW(editor.statusLine, WM_GETFONT, 0, 0));
+  LOGFONTW font = {};
+  ASSERT_TRUE(GetObjectW(shown, sizeof font, &font));
+  EXPECT_STREQ(font.lfFaceName, metrics.lfStatusFont.lfFaceName);
+  EXPECT_EQ(font.lfHeight, metrics.lfStatusFont.lfHeight);
+  RECT inside;
+  GetClientRect(editor.statusLine, &inside);
+  EXPECT_GE(inside.bottom, fontCellHeight(shown));
 }
 
 TEST(Title, NamesTheFilePart) {

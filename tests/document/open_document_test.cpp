@@ -11,6 +11,7 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "support/control_messages.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -35,6 +36,29 @@ TEST_F(Opening, ReplacesTheWholeDocumentState) {
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"lines.txt"));
   EXPECT_GE(editor.lastLoadTime, before);
   EXPECT_LE(editor.lastLoadTime, static_cast<std::uint32_t>(unixTimeNow()));
+}
+
+// Another program changed one line of a large file: the reload hands the
+// control that change only.
+TEST_F(Opening, AReloadOfALargeFileReplacesOnlyWhatChanged) {
+  std::string bytes;
+  for (int line = 0; line < 20000; ++line) bytes += "line " + std::to_string(line) + " of the file\r\n";
+  const std::wstring path = makeFile(L"large.txt", bytes);
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  SendMessageW(editor.editControl, EM_SETSEL, 1000, 1005);
+  const size_t changed = bytes.find("line 12345 ");
+  bytes.replace(changed, 4, "LINE");
+  writeBytes(path, bytes);
+  ControlMessages messages(editor.editControl);
+  command(CMD_RELOAD);
+  EXPECT_EQ(messages.wholeTexts(), 0);
+  ASSERT_EQ(messages.replacements().size(), 1u);
+  EXPECT_EQ(messages.replacements()[0].start, changed);
+  EXPECT_EQ(messages.replacements()[0].end, changed + 4);
+  EXPECT_EQ(messages.replacements()[0].text, L"LINE");
+  EXPECT_TRUE(editText() == std::wstring(bytes.begin(), bytes.end()));
+  EXPECT_FALSE(modified());
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD(1000), DWORD(1005)));
 }
 
 TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {

@@ -8,6 +8,7 @@
 #include "document_fixture.h"
 #include "resources/resource_ids.h"
 #include "support/editor_fixture.h"
+#include "support/shell_drop.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::wstring saveQuestion(const std::wstring& name, const std::wstring& next) {
   return L"Do you want to save changes to " + name + L" before " + next + L"?";
 }
 
-enum class Operation { open, openWithEncoding, recentFile, close };
+enum class Operation { open, openWithEncoding, recentFile, drop, close };
 enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
 
 const char* nameOf(Operation operation) {
@@ -23,6 +24,7 @@ const char* nameOf(Operation operation) {
     case Operation::open: return "Open";
     case Operation::openWithEncoding: return "Open using selected encoding";
     case Operation::recentFile: return "recent file";
+    case Operation::drop: return "a file dropped on the window";
     case Operation::close: return "close";
   }
   return "";
@@ -33,7 +35,8 @@ std::wstring nextStep(Operation operation) {
   switch (operation) {
     case Operation::open:
     case Operation::openWithEncoding: return L"opening another file";
-    case Operation::recentFile: return L"opening other.txt";
+    case Operation::recentFile:
+    case Operation::drop: return L"opening other.txt";
     case Operation::close: return L"closing";
   }
   return L"";
@@ -68,7 +71,8 @@ class UnsavedWork : public DocumentTest {
 // on when the user discards the changes or they really were written.
 TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
   const std::wstring other = makeFile(L"other.txt", "other content");
-  for (Operation operation : {Operation::open, Operation::openWithEncoding, Operation::recentFile, Operation::close}) {
+  for (Operation operation :
+       {Operation::open, Operation::openWithEncoding, Operation::recentFile, Operation::drop, Operation::close}) {
     for (Answer answer : {Answer::yesSaveFails, Answer::yesSaveAsCancelled, Answer::yesSaved, Answer::no,
                           Answer::cancel}) {
       SCOPED_TRACE(std::string(nameOf(operation)) + ", " + nameOf(answer));
@@ -93,6 +97,7 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
         case Operation::open: command(CMD_OPEN); break;
         case Operation::openWithEncoding: command(CMD_OPEN_SELECTED_ENCODING); break;
         case Operation::recentFile: openAfterSaveQuestion(other.c_str(), OPEN_KEEP_SELECTION); break;
+        case Operation::drop: dropOnMainWindow({other}); break;
         case Operation::close: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
       }
       ASSERT_TRUE(answerer.finish());

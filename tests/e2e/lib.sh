@@ -31,9 +31,19 @@ start_welo_at() {
   welo_pid=$!
 }
 
+# run_tool NAME ARGS...: runs the test program tests/e2e/tools/NAME.cpp.
+run_tool() { local name=$1; shift; wine "$E2E_TOOLS/$name.exe" "$@"; }
+
 # send_message ARGS...: runs the message sender against the editor's window
 # (see tests/e2e/tools/window_message_sender.cpp) and prints what it says.
-send_message() { wine "$SENDER_EXE" "$@" 2>/dev/null | tr -d '\r'; }
+send_message() { run_tool window_message_sender "$@" 2>/dev/null | tr -d '\r'; }
+
+# question_says TEXT: the open "Question" box says exactly TEXT.
+question_says() {
+  local said
+  said=$(run_tool dialog_text Question 2>/dev/null)
+  [ "$said" = "$1" ] || fail "the question says [$said], expected [$1]"
+}
 
 # expect_alive WHAT: the editor is still running.
 expect_alive() {
@@ -124,8 +134,8 @@ expect_bytes() {
   [ "$want" = "$got" ] || fail "$1 holds [$got], expected [$want]"
 }
 
-# save_and_check WINDOW FILE EXPECTED: Ctrl+S, then the file's bytes.
-save_and_check() {
+# save_file WINDOW FILE: Ctrl+S, then waits until the file has been written.
+save_file() {
   local before
   before=$(stat -c %Y.%s "$2" 2>/dev/null)
   keys "$1" ctrl+s
@@ -135,7 +145,20 @@ save_and_check() {
     sleep 0.1
   done
   sleep 0.2
+}
+
+# save_and_check WINDOW FILE EXPECTED: Ctrl+S, then the file's bytes.
+save_and_check() {
+  save_file "$1" "$2"
   expect_bytes "$2" "$3"
+}
+
+# save_and_compare WINDOW FILE TEXT: Ctrl+S, then the file must hold TEXT
+# exactly (for texts too large to show byte by byte).
+save_and_compare() {
+  save_file "$1" "$2"
+  printf '%s' "$3" >"$sandbox/expected"
+  cmp -s "$2" "$sandbox/expected" || fail "$2 does not hold the expected text"
 }
 
 # close_welo WINDOW: Alt+F4 and a clean exit with status 0.
@@ -145,9 +168,22 @@ close_welo() {
   [ "$status" = 0 ] || fail "exit status $status"
 }
 
+# close_answering WINDOW KEY: Alt+F4, the save question answered with KEY
+# (y or n), and a clean exit with status 0.
+close_answering() {
+  local q
+  keys "$1" alt+F4
+  q=$(wait_window "^Question$") || return 1
+  keys "$q" "$2"
+  wait_exit || return 1
+  [ "$status" = 0 ] || fail "exit status $status after answering $2"
+}
+
 # activate WINDOW: a click into the window, for when another program's window
-# closed and left none active (there is no window manager to pass it on).
+# closed or came up and left it inactive (there is no window manager to pass
+# the activation on). It is raised first, so the click lands on it.
 activate() {
+  xdotool windowraise "$1"
   xdotool mousemove --window "$1" 300 200 click 1
   sleep 0.3
 }
@@ -156,4 +192,37 @@ activate() {
 open_doc() {
   start_welo "$(winpath "$doc")"
   id=$(wait_window "^$(basename "$doc") - Welo$")
+}
+
+# close_answering WINDOW KEY: Alt+F4, KEY (n or y) to the save question, and
+# a clean exit with status 0.
+close_answering() {
+  keys "$1" alt+F4
+  local question
+  question=$(wait_window "^Question$") || return 1
+  keys "$question" "$2"
+  wait_exit || return 1
+  [ "$status" = 0 ] || fail "exit status $status after $2"
+}
+
+# emergency_exit WINDOW: Ctrl+Shift+Delete and Enter on the fault's message;
+# the editor ends with status 1.
+emergency_exit() {
+  keys "$1" ctrl+shift+Delete
+  local box
+  box=$(wait_window "^Error$") || { tail -5 "$welo_out" >&2; return 1; }
+  keys "$box" Return
+  wait_exit || return 1
+  [ "$status" = 1 ] || fail "exit status $status after the emergency exit"
+}
+
+# close_interruption_report: waits for the "Script error" window of a script
+# the user interrupted and closes it; the editor's window is active again.
+close_interruption_report() {
+  local report
+  report=$(wait_window "^Script error$") || return 1
+  grep -q "script interrupted by the user" "$welo_out" || fail "no interruption reported" || return 1
+  activate "$report"  # the still-running question may have been the last active window
+  keys "$report" Escape
+  wait_gone "^Script error$"
 }

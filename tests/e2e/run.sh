@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs every end-to-end scenario against the welo.exe given as $1, with the
-# message sender given as $2.
+# test tools (tests/e2e/tools, built) in the folder given as $2.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WELO_EXE=$(realpath "$1")
-export SENDER_EXE=$(realpath "$2")
+export E2E_TOOLS=$(realpath "$2")
 export WINEDEBUG=-all
 . "$here/lib.sh"
 

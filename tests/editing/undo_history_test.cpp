@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "app/editor_state.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "support/control_messages.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -169,6 +174,134 @@ TEST_F(Undo, CompactHistoryRestoresEveryStateExactly) {
   }
   command(CMD_UNDO);
   EXPECT_TRUE(editText() == states[1]);
+}
+
+// Undo and Redo over a large document hand the control the changed span
+// only, never the whole text.
+TEST_F(Undo, StepsOverALargeDocumentReplaceOnlyTheChangedSpan) {
+  std::wstring text;
+  while (text.size() < 500000) text += L"one line of a document of a megabyte\r\n";
+  const DWORD at = static_cast<DWORD>(text.find(L"megabyte", 250000));
+  setEditText(text, at, at);
+  typeText(L"#");
+  const struct {
+    int command;
+    DWORD start, end;  // what the control replaced
+    const wchar_t* replacement;
+  } steps[] = {{CMD_UNDO, at, at + 1, L""}, {CMD_REDO, at, at, L"#"}};
+  for (const auto& step : steps) {
+    ControlMessages messages(editor.editControl);
+    command(step.command);
+    EXPECT_EQ(messages.wholeTexts(), 0) << step.command;
+    ASSERT_EQ(messages.replacements().size(), 1u) << step.command;
+    EXPECT_EQ(messages.replacements()[0].start, step.start) << step.command;
+    EXPECT_EQ(messages.replacements()[0].end, step.end) << step.command;
+    EXPECT_EQ(messages.replacements()[0].text, step.replacement) << step.command;
+  }
+  EXPECT_TRUE(editText() == text.substr(0, at) + L"#" + text.substr(at));
+}
+
+// The restored text keeps the view where the user was, where putting the
+// whole text back would show its first line.
+TEST_F(Undo, LeavesTheViewWhereItWas) {
+  std::wstring text;
+  for (int line = 0; line < 1000; ++line) text += L"line " + std::to_wstring(line) + L"\r\n";
+  setEditText(text);
+  SendMessageW(editor.editControl, EM_LINESCROLL, 0, 500);
+  const LRESULT caret = SendMessageW(editor.editControl, EM_LINEINDEX, 505, 0);
+  SendMessageW(editor.editControl, EM_SETSEL, caret, caret);
+  typeText(L"typed");
+  const LRESULT first = SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0);
+  ASSERT_GE(first, 490);
+  command(CMD_UNDO);
+  EXPECT_TRUE(editText() == text);
+  EXPECT_EQ(SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+  command(CMD_REDO);
+  EXPECT_EQ(SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+}
+
+// The history as its rules read, with every state kept whole.
+struct WholeTextHistory {
+  std::vector<std::wstring> slots;
+  int position = 0;
+  bool pending = true;
+
+  int dropped = 0;  // states dropped from a full history
+
+  void push(const std::wstring& shown) {
+    if (position == UNDO_SLOTS) {
+      slots.erase(slots.begin());
+      position = UNDO_SLOTS - 1;
+      ++dropped;
+    }
+    slots.resize(position);
+    slots.push_back(shown);
+    position = static_cast<int>(slots.size());
+    pending = false;
+  }
+  void edit(const std::wstring& shown) {
+    if (pending) push(shown);
+  }
+  std::wstring undo(const std::wstring& shown) {
+    if (position <= 0) return shown;
+    if (position == static_cast<int>(slots.size())) {
+      push(shown);
+      --position;
+    }
+    pending = true;
+    return slots[--position];
+  }
+  std::wstring redo(const std::wstring& shown) {
+    if (position >= static_cast<int>(slots.size()) - 1) return shown;
+    pending = true;
+    return slots[++position];
+  }
+};
+
+// Random typing, step ends, undos and redos on a text of many lines: the
+// compact history brings back exactly the states a history of whole texts
+// would, through full slots, dropped states and redo chains cut by typing.
+TEST_F(Undo, RandomStepsBringBackWhatAHistoryOfWholeTextsWould) {
+  std::wstring start;
+  for (int line = 0; line < 40; ++line) start += L"line " + std::to_wstring(line) + L" of text\r\n";
+  setEditText(start);
+  WholeTextHistory model;
+  std::mt19937 random(7);
+  auto pick = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+  std::wstring shown = start;
+  for (int round = 0; round < 800; ++round) {
+    switch (pick(9)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4: {
+        const int caret = pick(static_cast<int>(shown.size()));
+        SendMessageW(editor.editControl, EM_SETSEL, caret, caret);
+        model.edit(shown);
+        const wchar_t typed = pick(3) == 0 ? L'\b' : static_cast<wchar_t>(L'a' + pick(25));
+        typeText(std::wstring(1, typed));
+        shown = editText();
+        break;
+      }
+      case 5:
+      case 6:
+        endStep();
+        model.pending = true;
+        break;
+      case 7:
+        command(CMD_UNDO);
+        shown = model.undo(shown);
+        break;
+      default:
+        command(CMD_REDO);
+        shown = model.redo(shown);
+        break;
+    }
+    ASSERT_TRUE(editText() == shown) << "round " << round;
+    ASSERT_EQ(undoHistory.position, model.position) << "round " << round;
+  }
+  EXPECT_GT(model.dropped, 0) << "the walk went through a full history";
 }
 
 }  // namespace

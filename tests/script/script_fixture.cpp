@@ -145,12 +145,6 @@ int raiseNested(lua_State* L) {
   return 2;
 }
 
-// Closes the main window by a message sent from the calling thread.
-int sendClose(lua_State* L) {
-  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);
-  return 0;
-}
-
 void registerTestNatives() {
   ScriptLockHold hold;
   lua_State* L = scriptHost.state;
@@ -165,7 +159,6 @@ void registerTestNatives() {
       {"handleOf", handleOf},
       {"raiseNested", raiseNested},
       {"signalStart", signalStart},
-      {"sendClose", sendClose},
       {"makeUnkindObject", makeUnkindObject},
       {"rawType", rawType},
       {"menuRecord", menuRecord},

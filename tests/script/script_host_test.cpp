@@ -118,20 +118,23 @@ TEST_F(ScriptHostTest, BackgroundFunctionRunsAfterTheScriptOnAnotherThread) {
   EXPECT_EQ(luaValue("backgroundThread == threadId()"), "false");
 }
 
-TEST_F(ScriptHostTest, EventRaisedDuringABackgroundRunIsHandledAfterIt) {
+// A background run that never lets go by itself hands the lock to the UI
+// thread at its next hook: the event runs in the middle of the run.
+TEST_F(ScriptHostTest, EventRaisedDuringABackgroundRunIsHandledInTheMiddleOfIt) {
+  HangWatchdog watchdog;
   ASSERT_EQ(runLua("log = {}\n"
                    "window.onUpDown = function() log[#log + 1] = 'event' end\n"
                    "executeInBackground(function()\n"
                    "  log[#log + 1] = 'start'\n"
                    "  signalStart()\n"
-                   "  holdFor(300)\n"
+                   "  while #log < 2 do end\n"
                    "  log[#log + 1] = 'end'\n"
                    "end)\n"),
             std::nullopt);
-  // The background run holds the lock from 'start' to 'end'; raise meanwhile.
   ASSERT_TRUE(waitForStartSignal());
   raiseUpDown(0);
-  EXPECT_EQ(luaValue("table.concat(log, ',')"), "start,end,event");
+  EXPECT_TRUE(waitUntil([] { return luaValue("#log") == "3"; }));
+  EXPECT_EQ(luaValue("table.concat(log, ',')"), "start,event,end");
 }
 
 TEST_F(ScriptHostTest, ExecuteInBackgroundRefusesANonFunctionAndKeepsNothing) {
@@ -213,24 +216,62 @@ TEST_F(ScriptHostTest, UiThreadWaitingForTheLockServesABackgroundRun) {
   EXPECT_EQ(luaValue("served >= 200"), "true");
 }
 
-// The UI thread serves a message from the thread that holds the lock, and
-// that message raises an event: waiting could never end, so after a short
-// wait the event is skipped and both threads go on.
-TEST_F(ScriptHostTest, EventRaisedForTheLockHoldersOwnMessageIsSkipped) {
+// Exit chosen by a background run: the run waits for the UI thread to close
+// the window, and lends it the lock meanwhile, so onBeforeClose runs.
+TEST_F(ScriptHostTest, ExitFromABackgroundRunRaisesOnBeforeClose) {
   HangWatchdog watchdog;
   ASSERT_EQ(runLua("closes, done = 0, false\n"
                    "window.onBeforeClose = function() closes = closes + 1 end\n"
-                   "executeInBackground(function() signalStart(); sendClose(); done = true end)\n"),
+                   "executeInBackground(function()\n"
+                   "  local file = window.menubar[1]\n"
+                   "  for i = 1, #file do\n"
+                   "    if file[i].text == 'E&xit' then file[i].onAction() end\n"
+                   "  end\n"
+                   "  done = true\n"
+                   "end)\n"),
             std::nullopt);
-  ASSERT_TRUE(waitForStartSignal());
-  // The lock wait serves the close; pumping here would take its quit message away.
-  EXPECT_EQ(luaValue("done"), "true");
-  EXPECT_TRUE(takeQuitMessage());  // the window still closed
-  EXPECT_EQ(luaValue("closes"), "0");
-
-  SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);  // the UI thread's own close raises it
+  // Serve the messages the run sends, but leave the quit message queued.
+  while (luaValue("done") != "true") {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    Sleep(5);
+  }
   EXPECT_TRUE(takeQuitMessage());
   EXPECT_EQ(luaValue("closes"), "1");
+}
+
+// A run lends the lock to the UI thread alone: two runs that keep asking the
+// UI thread for work still run one after the other.
+TEST_F(ScriptHostTest, RunsThatLendTheLockStillGoOneAfterTheOther) {
+  HangWatchdog watchdog;
+  resetDocument();
+  ASSERT_EQ(runLua("finished = 0\n"
+                   "for _, letter in ipairs{'a', 'b'} do\n"
+                   "  executeInBackground(function()\n"
+                   "    for i = 1, 20 do window.edit:append(letter) end\n"
+                   "    finished = finished + 1\n"
+                   "  end)\n"
+                   "end\n"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([] { return luaValue("finished") == "2"; }));
+  const std::wstring text = editText();
+  EXPECT_TRUE(text == std::wstring(20, L'a') + std::wstring(20, L'b') ||
+              text == std::wstring(20, L'b') + std::wstring(20, L'a'))
+      << std::string(text.begin(), text.end());
+  resetDocument();
+}
+
+// While a run sleeps, the UI thread's events run.
+TEST_F(ScriptHostTest, ASleepingRunLendsTheLock) {
+  HangWatchdog watchdog;
+  ASSERT_EQ(runLua("slept = false\n"
+                   "window.onUpDown = function() eventBeforeWaking = not slept end\n"
+                   "executeInBackground(function() signalStart() sleep(1000) slept = true end)\n"),
+            std::nullopt);
+  ASSERT_TRUE(waitForStartSignal());
+  raiseUpDown(0);
+  EXPECT_EQ(luaValue("eventBeforeWaking"), "true");
+  EXPECT_TRUE(waitUntil([] { return luaValue("slept") == "true"; }));
 }
 
 // A message sent by a thread that does not hold the lock (another instance

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/editor_state.h"
+#include "editing/clipboard.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "objects_fixture.h"
 #include "resources/resource_ids.h"
+#include "search/search_settings.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -360,4 +363,64 @@ TEST_F(EditHandle, TextBeyondTheLimitIsRefused) {
   EXPECT_EQ(runLua("collectgarbage(); window.edit.text = 'still working'"), std::nullopt);
   EXPECT_EQ(editText(), L"still working");
 }
+void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+
+// The document's lines are kept between reads: every way its text changes
+// must make the next read see the new lines.
+TEST_F(EditHandle, LinesFollowEveryChangeOfTheText) {
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* second;  // e[2] afterwards
+    const char* count;   // #e afterwards
+  } cases[] = {
+      {"typing", [] { SendMessageW(editor.editControl, EM_SETSEL, 6, 6); typeText(L"X"); }, "tXwo", "3"},
+      {"a line break typed", [] { typeText(L"\r"); }, "one", "4"},
+      {"a paste",
+       [] {
+         copyTextToClipboard(L"pasted\r\n", 0);
+         SendMessageW(editor.editControl, WM_PASTE, 0, 0);
+       },
+       "one", "4"},
+      {"a script insert", [] { runLua("window.edit:insert('Y', 7)"); }, "tYwo", "3"},
+      {"an undo", [] { typeText(L"Z"); command(CMD_UNDO); command(CMD_UNDO); }, "two", "3"},
+      {"a whole new text", [] { SetWindowTextW(editor.editControl, L"a\r\nb"); }, "b", "2"},
+      {"a replace-all",
+       [] {
+         searchSettings.searchText = L"o";
+         searchSettings.replaceText = L"0\r\n";
+         SendMessageW(editor.mainWindow, WM_USER, UM_REPLACE_ALL, 0);
+       },
+       "ne", "5"},
+      {"auto line wrap, twice: a new control each time",
+       [] { command(CMD_AUTO_LINE_WRAP); command(CMD_AUTO_LINE_WRAP); }, "two", "3"},
+  };
+  for (const auto& c : cases) {
+    setEditText(L"one\r\ntwo\r\nthree");
+    resetUndoHistory();
+    ASSERT_EQ(onEdit("e[2]"), "two") << c.change;  // the lines are read and kept
+    c.make();
+    EXPECT_EQ(onEdit("e[2]"), c.second) << c.change;
+    EXPECT_EQ(onEdit("#e"), c.count) << c.change;
+    EXPECT_EQ(onEdit("e.lineCount"), c.count) << c.change;
+  }
+  searchSettings = SearchSettings{};
+}
+
+// Scripts see the document's lines, between line breaks, whatever the
+// window's width: with Auto line wrap a long line stays one line.
+TEST_F(EditHandle, WrappedLinesStayOneLineForScripts) {
+  command(CMD_AUTO_LINE_WRAP);
+  const std::wstring longLine(3000, L'w');
+  setEditText(L"first\r\n" + longLine + L"\r\nlast", 3010, 3010);
+  ASSERT_GT(SendMessageW(editor.editControl, EM_GETLINECOUNT, 0, 0), 3) << "the control shows the line wrapped";
+  EXPECT_EQ(onEdit("#e"), "3");
+  EXPECT_EQ(onEdit("#e[2]"), "3000");
+  EXPECT_EQ(onEdit("e[-1]"), "last");
+  EXPECT_EQ(onEdit("e.currentLine"), "3");
+  ASSERT_EQ(runOnEdit("e.currentLine = 3"), std::nullopt);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD(3009), DWORD(3009)));
+  command(CMD_AUTO_LINE_WRAP);
+}
+
 }  // namespace

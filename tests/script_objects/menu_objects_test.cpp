@@ -143,13 +143,31 @@ TEST_F(MenuObjects, CommandsWithoutAFunctionDoNothing) {
     gone:remove()
     return #m)"),
             "1");
-  // The removed item's function stays anchored, but its slot is empty.
+  // The removed item's slot is empty.
   SendMessageW(editor.mainWindow, WM_COMMAND, 20001, 0);
-  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_SCRIPT_FIRST + customCommands.capacity.load(), 0);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_SCRIPT_FIRST + commandCapacity(), 0);
   SendMessageW(editor.mainWindow, WM_COMMAND, 65535, 0);
   EXPECT_EQ(inHost("return count"), "0");
   SendMessageW(editor.mainWindow, WM_COMMAND, 20000, 0);
   EXPECT_EQ(inHost("return count"), "1");
+}
+
+// However it leaves the menu, a script item lets its function go at once.
+TEST_F(MenuObjects, ARemovedItemReleasesItsFunctionAtOnce) {
+  for (const char* removal : {"item:remove()", "m:remove(item)", "window.menubar:remove(m)"}) {
+    EXPECT_EQ(inHost(std::string(R"(
+      probe = setmetatable({}, {__mode = "k"})
+      m = window.menubar:addSubMenu("&Test")
+      local f = function() end
+      probe[f] = true
+      item = m:add("Gone", "Ctrl+F11", f)
+      )") + removal + R"(
+      item = nil
+      return #m)"),
+              "0")
+        << removal;
+    EXPECT_EQ(inHost("collectgarbage() return next(probe) == nil"), "true") << removal;
+  }
 }
 
 TEST_F(MenuObjects, RemovingTheOnlyScriptItemFreesItsId) {
@@ -360,7 +378,7 @@ TEST_F(MenuObjects, ABackgroundScriptCanAddAnItemWithAShortcut) {
     Sleep(10);
   }
   ASSERT_EQ(inHost("return done"), "true");
-  EXPECT_GE(customCommands.capacity.load(), 21) << "grown on the background thread";
+  EXPECT_GE(commandCapacity(), 21) << "grown on the background thread";
   EXPECT_EQ(commandText(20020), L"Counted\bCtrl+F6");
   pressKey(editor.editControl, VK_F6, MODIFIER_CTRL);
   EXPECT_EQ(inHost("return count"), "1");

@@ -164,6 +164,32 @@ TEST_F(OutputWindow, FocusBringsItForwardAndCtrlTabCycles) {
   EXPECT_EQ(ctrlTab(), editor.mainWindow);
 }
 
+// Keys the user typed before a script window opens (while a script held the
+// editor, say) still go into the text: the window opens without the focus.
+TEST_F(OutputWindow, KeysTypedAheadGoWhereTheyWereTyped) {
+  SetForegroundWindow(editor.mainWindow);
+  SetFocus(editor.editControl);
+  pumpMessages();
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = 'Q';
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+  // Waits for the key without taking it from the queue.
+  for (int i = 0; i < 2000 && HIWORD(GetQueueStatus(QS_KEY)) == 0; ++i) Sleep(1);
+  ASSERT_NE(HIWORD(GetQueueStatus(QS_KEY)), 0);
+  ASSERT_EQ(runLua("output('label', 'opened while keys wait')"), std::nullopt);
+  ASSERT_EQ(scriptWindows().size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(scriptWindows()[0]));
+  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_TRUE(waitUntil([] { return editText() == L"q"; }, 2000)) << std::string(editText().begin(), editText().end());
+
+  ASSERT_EQ(runLua("output('label', 'opened with no key waiting')"), std::nullopt);
+  EXPECT_EQ(GetParent(GetFocus()), scriptWindows()[1]);
+}
+
 TEST_F(OutputWindow, ABackgroundScriptsWindowBelongsToTheUiThread) {
   ASSERT_EQ(runLua("done = nil\n"
                       "executeInBackground(function()\n"
@@ -180,14 +206,16 @@ TEST_F(OutputWindow, ABackgroundScriptsWindowBelongsToTheUiThread) {
   runLua("done = nil");
 }
 
-TEST_F(OutputWindow, ABackgroundCloseAsksOnCloseOnceTheRunHasEnded) {
+// The run lends the UI thread the lock while it closes the window, so onClose
+// is asked at once and the window is gone when close returns.
+TEST_F(OutputWindow, ABackgroundCloseAsksOnCloseAtOnce) {
   ASSERT_EQ(runLua("asked = 0; closedInRun = nil\n"
                       "h = output('label', 'text')\n"
                       "h.onClose = function() asked = asked + 1 end\n"
                       "executeInBackground(function() h:close(); closedInRun = h.closed end)"),
             std::nullopt);
-  ASSERT_TRUE(waitUntil([] { return luaValue("closedInRun") == "false"; }));
-  EXPECT_TRUE(waitUntil([] { return scriptWindows().empty(); }));
+  ASSERT_TRUE(waitUntil([] { return luaValue("closedInRun") == "true"; }));
+  EXPECT_TRUE(scriptWindows().empty());
   EXPECT_EQ(luaValue("asked"), "1");
   runLua("closedInRun = nil");
 }

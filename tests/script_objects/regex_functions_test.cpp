@@ -3,6 +3,7 @@
 #include "lualib.h"
 #include "script_objects/lua_snippets.h"
 #include "script_objects/regex_functions.h"
+#include "support/long_matches.h"
 #include "support/script_encoding_scope.h"
 
 namespace {
@@ -115,6 +116,10 @@ TEST_F(RegexFunctions, ErrorsNameTheArgument) {
        "error: snippet:1: bad argument #2 to 'preg_find' (missing end delimiter)"},
       {R"(return string.preg_find("abc", "a("))",
        "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
+      // A callout number that wraps round an int is refused like any above
+      // 255 (the fix for CVE-2020-14155 among Debian's patches).
+      {R"(return string.preg_find("abc", "/(?C4294967296)/"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
       {R"(return string.preg_replace("abc", "/a/", {}))",
        "error: snippet:1: bad argument #3 to 'preg_replace' (string or function expected, got table)"},
       {R"(return string.preg_replace("abc", "/a/"))",
@@ -166,6 +171,55 @@ TEST_F(RegexFunctions, Utf8ScriptsMatchCharacters) {
 
 TEST_F(RegexFunctions, TheScriptsStringIsNeverChanged) {
   EXPECT_EQ(run(R"(local p = "/a/i" string.preg_find("A", p) return p)"), R"("/a/i")");
+}
+
+// string.preg_find(subject, pattern) on a subject pushed as it is: the
+// match, or "" when there is none, or "error: " and the message.
+std::string pregFind(lua_State* L, const std::string& subject, const std::string& pattern) {
+  lua_getfield(L, LUA_GLOBALSINDEX, "string");
+  lua_getfield(L, -1, "preg_find");
+  lua_pushlstring(L, subject.data(), subject.size());
+  lua_pushlstring(L, pattern.data(), pattern.size());
+  std::string shown;
+  if (lua_pcall(L, 2, 1, 0) != 0)
+    shown = std::string("error: ") + lua_tostring(L, -1);
+  else if (lua_isstring(L, -1))
+    shown.assign(lua_tostring(L, -1), lua_objlen(L, -1));
+  lua_settop(L, 0);
+  return shown;
+}
+
+TEST_F(RegexFunctions, FindTheMatchWhateverTheSubjectsLength) {
+  for (const long_matches::Case& c : long_matches::cases())
+    for (size_t length : {long_matches::KILO, long_matches::MEGA, long_matches::LARGEST}) {
+      if (length == long_matches::LARGEST && !c.atLargest) continue;
+      const long_matches::Subject subject = c.make(length);
+      // The letters m and s give the options of the editor's own search.
+      const std::string match = pregFind(L, subject.text, std::string("#") + c.pattern + "#ms");
+      // Compared in place: the texts run to tens of megabytes.
+      EXPECT_TRUE(std::string_view(subject.text)
+                      .substr(subject.matchStart, subject.matchEnd - subject.matchStart) == match)
+          << c.kind << " (" << c.pattern << ") on " << length << " bytes gave "
+          << match.substr(0, 60);
+    }
+}
+
+TEST_F(RegexFunctions, ARunawayPatternRaisesAnErrorInEveryFunction) {
+  expectAll(L, {
+      {R"(return string.preg_find(("a"):rep(30) .. "b", "/(a+)+$/"))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      {R"(return string.preg_find(("x"):rep(5000), "/(x+x+)+y/"))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      {R"(return string.preg_replace(("a"):rep(30) .. "b", "/(a+)+$/", "x"))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      {R"(return string.preg_replace(("x"):rep(5000), "/(x+x+)+y/", function(m) return m end))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      // An error, not a missing match: pcall tells them apart.
+      {R"(return pcall(string.preg_find, ("a"):rep(30) .. "b", "/(a+)+$/"))",
+       R"(false, "regular expression too complex for this subject")"},
+      // The state is usable afterwards.
+      {R"(return #("a"):rep(30):preg_find("/(a+)+$/"))", "30"},
+  });
 }
 
 }  // namespace

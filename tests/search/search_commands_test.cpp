@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "search/search_commands.h"
 #include "search/search_settings.h"
+#include "support/control_messages.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
@@ -153,6 +154,35 @@ TEST_F(SearchCommands, ReplaceAllOfABadPatternOrAnEmptyDocumentChangesNothing) {
   setEditText(L"", 0, 0);
   replaceAll();
   EXPECT_EQ(editText(), L"");
+}
+
+// On a large document the control is handed one replacement, from the
+// first change to the last, and Undo brings back the text and the caret.
+TEST_F(SearchCommands, ReplaceAllHandsTheControlOnlyTheSpanFromTheFirstToTheLastChange) {
+  std::wstring text;
+  while (text.size() < 500000) text += L"plain words on a line\r\n";
+  text.insert(100000, L"needle");
+  text.insert(400000, L"needle");
+  for (bool regex : {false, true}) {
+    setEditText(text, 10, 10);
+    resetUndoHistory();
+    useSearch(L"needle", regex, false, L"pin");
+    {
+      ControlMessages messages(editor.editControl);
+      replaceAll();
+      EXPECT_EQ(messages.wholeTexts(), 0) << regex;
+      ASSERT_EQ(messages.replacements().size(), 1u) << regex;
+      const TextReplacement& replaced = messages.replacements()[0];
+      EXPECT_EQ(replaced.start, 100000u) << regex;
+      EXPECT_EQ(replaced.end, 400006u) << regex;
+      EXPECT_EQ(replaced.text.size(), 400006u - 100000u - 6) << regex;
+    }
+    EXPECT_EQ(editSelection(), Span(10, 10)) << regex;
+    command(CMD_UNDO);
+    EXPECT_TRUE(editText() == text) << regex;
+    // The whole text was never selected on the way, so Undo brings back the caret.
+    EXPECT_EQ(editSelection(), Span(10, 10)) << regex;
+  }
 }
 
 // Characters outside the ANSI code page keep their places.

@@ -91,16 +91,18 @@ TEST(ReplaceLoopDifferential, MatchesTheReferenceOnRandomInput) {
     const bool keepOddStarts = pick(4) == 0;
     const bool caseless = pick(2) == 0;
 
-    CompiledPattern compiled = compileEditorPattern(pattern, !caseless);
+    SharedPattern compiled = compileEditorPattern(pattern, !caseless);
     ASSERT_TRUE(compiled) << pattern;
     int expectedCount = 0, count = -1;
-    const std::string expected =
-        referenceReplace(compiled.get(), subject, replacementTemplate, keepOddStarts, expectedCount);
+    // The reference runs PCRE's interpreter (a line-break option at matching
+    // rules out machine code); the replace loop runs the machine code.
+    const std::string expected = referenceReplace(compiled->code.get(), subject,
+                                                  replacementTemplate, keepOddStarts, expectedCount);
     const ByteProducer producer = [&](std::string_view text, const RegexMatch& match) {
       if (keepOddStarts && match.start() % 2 == 1) return std::optional<std::string>();
       return std::optional<std::string>(expandTemplate(text, match, replacementTemplate));
     };
-    const std::string result = runReplaceLoop(compiled.get(), subject, 0, producer, &count);
+    const std::string result = runReplaceLoop(compiled.get(), subject, 0, producer, &count).value();
     ASSERT_EQ(result, expected) << "pattern " << pattern << " template " << replacementTemplate
                                 << " subject " << testing::PrintToString(subject);
     ASSERT_EQ(count, expectedCount) << pattern;
@@ -114,7 +116,7 @@ TEST(ReplaceLoopDifferential, MatchesTheReferenceOnRandomInput) {
     };
     if (!keepOddStarts) {
       const std::wstring wide = widened(subject);
-      std::optional<std::wstring> wideResult = regexReplaceAll(
+      std::expected<std::wstring, RegexFailure> wideResult = regexReplaceAll(
           std::wstring(pattern, pattern + strlen(pattern)),
           std::wstring(replacementTemplate.begin(), replacementTemplate.end()), wide, !caseless);
       ASSERT_TRUE(wideResult.has_value());

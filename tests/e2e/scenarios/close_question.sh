@@ -9,18 +9,10 @@ q=$(wait_window "^Question$") || exit 1
 keys "$q" Escape
 wait_gone "^Question$" || exit 1
 kill -0 "$welo_pid" || fail "Cancel closed the editor" || exit 1
-keys "$id" alt+F4
-q=$(wait_window "^Question$") || exit 1
-keys "$q" n
-wait_exit || exit 1
-[ "$status" = 0 ] || fail "exit status $status after No" || exit 1
+close_answering "$id" n || exit 1
 [ ! -e "$doc" ] || fail "No wrote the file" || exit 1
 
 open_doc || exit 1
 type_text "$id" "final"
-keys "$id" alt+F4
-q=$(wait_window "^Question$") || exit 1
-keys "$q" y
-wait_exit || exit 1
-[ "$status" = 0 ] || fail "exit status $status after Yes" || exit 1
+close_answering "$id" y || exit 1
 expect_bytes "$doc" 'final' || exit 1

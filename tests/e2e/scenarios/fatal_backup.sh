@@ -5,9 +5,5 @@ trap cleanup_sandbox EXIT
 start_welo
 id=$(wait_window "^Untitled - Welo$") || exit 1
 type_text "$id" "rescue"
-keys "$id" ctrl+shift+Delete
-box=$(wait_window "^Error$") || exit 1
-keys "$box" Return
-wait_exit || exit 1
-[ "$status" = 1 ] || fail "exit status $status" || exit 1
+emergency_exit "$id" || exit 1
 expect_bytes "$sandbox/welo-auto-save.tmp" 'r\0e\0s\0c\0u\0e\0' || exit 1

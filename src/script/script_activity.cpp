@@ -1,0 +1,159 @@
+#include "script/script_activity.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "lauxlib.h"
+#include "script/script_lock.h"
+#include "script/unseen_characters.h"
+
+namespace {
+
+constexpr ULONGLONG KEYBOARD_INPUT_MS = 20;
+
+struct ThreadWork {
+  DWORD thread = 0;
+  int depth = 0;
+  std::atomic<bool> interrupted{false};  // read by the hook without locking
+  std::uint64_t serial = 0;
+  ULONGLONG since = 0;
+  bool waitingForUser = false;
+};
+
+// The threads with script work; never destroyed, like the lock.
+struct Registry {
+  std::mutex guard;
+  std::condition_variable interrupts;
+  std::vector<ThreadWork*> active;
+  std::uint64_t lastSerial = 0;
+  std::uint64_t interruptions = 0;
+};
+
+Registry& registry() {
+  static Registry* const instance = new Registry;
+  return *instance;
+}
+
+ThreadWork& thisThread() {
+  thread_local ThreadWork work;
+  return work;
+}
+
+void interrupt(ThreadWork& work) {
+  work.interrupted = true;
+  registry().interrupts.notify_all();
+}
+
+void scriptHook(lua_State* L, lua_Debug*) {
+  if (scriptInterrupted()) {
+    raiseInterruption(L);
+    return;
+  }
+  if (lua_gethookcount(L) != SCRIPT_HOOK_INTERVAL) installScriptHook(L);  // after an interruption
+  if (scriptLock().onUiThread()) takeInKeyboardInput();
+  if (scriptLock().uiWaiting()) {
+    ScriptLockLent handOver;  // the UI thread runs, then this goes on
+  }
+}
+
+}  // namespace
+
+ScriptActivity::ScriptActivity() {
+  Registry& all = registry();
+  std::lock_guard<std::mutex> lock(all.guard);
+  ThreadWork& work = thisThread();
+  outerWaitingForUser_ = work.waitingForUser;
+  outerSince_ = work.since;
+  if (work.depth++ == 0) {
+    work.thread = GetCurrentThreadId();
+    work.serial = ++all.lastSerial;
+    all.active.push_back(&work);
+  }
+  // Script work nested in a wait for the user (an event raised from a
+  // script's dialog) holds the thread from now on.
+  if (work.depth == 1 || work.waitingForUser) work.since = GetTickCount64();
+  work.waitingForUser = false;
+}
+
+ScriptActivity::~ScriptActivity() {
+  Registry& all = registry();
+  std::lock_guard<std::mutex> lock(all.guard);
+  ThreadWork& work = thisThread();
+  work.waitingForUser = outerWaitingForUser_;
+  work.since = outerSince_;
+  if (--work.depth > 0) return;
+  all.active.erase(std::find(all.active.begin(), all.active.end(), &work));
+  work.interrupted = false;
+  // The run is over: what it was handed binds no later one.
+  unseenCharacters().forget();
+}
+
+WaitingForUser::WaitingForUser() {
+  {
+    std::lock_guard<std::mutex> lock(registry().guard);
+    outerWaitingForUser_ = std::exchange(thisThread().waitingForUser, true);
+  }
+  lentDepth_ = scriptLock().lend();
+}
+
+WaitingForUser::~WaitingForUser() {
+  scriptLock().reclaim(lentDepth_);
+  std::lock_guard<std::mutex> lock(registry().guard);
+  ThreadWork& work = thisThread();
+  work.waitingForUser = outerWaitingForUser_;
+  work.since = GetTickCount64();  // the script holds the thread again from now
+}
+
+void takeInKeyboardInput() {
+  static ULONGLONG last = 0;
+  const ULONGLONG now = GetTickCount64();
+  if (now - last < KEYBOARD_INPUT_MS) return;
+  last = now;
+  GetQueueStatus(QS_KEY);
+}
+
+void installScriptHook(lua_State* L) { lua_sethook(L, scriptHook, LUA_MASKCOUNT, SCRIPT_HOOK_INTERVAL); }
+
+int raiseInterruption(lua_State* L) {
+  lua_sethook(L, scriptHook, LUA_MASKCOUNT, 1);
+  lua_pushstring(L, SCRIPT_INTERRUPTED);
+  return lua_error(L);
+}
+
+void interruptScripts() {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  ++registry().interruptions;
+  for (ThreadWork* work : registry().active) interrupt(*work);
+}
+
+std::uint64_t interruptionCount() {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  return registry().interruptions;
+}
+
+void interruptUiScript(std::uint64_t serial) {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  for (ThreadWork* work : registry().active)
+    if (work->thread == scriptLock().uiThread() && work->serial == serial) interrupt(*work);
+}
+
+bool scriptInterrupted() { return thisThread().interrupted.load(std::memory_order_relaxed); }
+
+bool waitUnlessInterrupted(DWORD milliseconds) {
+  std::unique_lock<std::mutex> lock(registry().guard);
+  return registry().interrupts.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                        [] { return scriptInterrupted(); });
+}
+
+std::optional<UiScriptHold> uiScriptHold() {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  for (const ThreadWork* work : registry().active)
+    if (work->thread == scriptLock().uiThread() && !work->waitingForUser)
+      return UiScriptHold{work->serial, work->since};
+  return std::nullopt;
+}

@@ -1,0 +1,151 @@
+#include "script/script_watcher.h"
+
+#include <optional>
+
+#include "app/editor_state.h"
+#include "resources/resource_ids.h"
+#include "script/script_activity.h"
+
+namespace {
+
+// Keys are polled: RegisterHotKey gets nothing through while the UI thread
+// reads no messages, but the keyboard state does (under Wine once the held
+// thread has let the keys in, see takeInKeyboardInput).
+constexpr UINT POLL_MS = 30;
+constexpr UINT_PTR QUESTION_TIMER = 1;
+constexpr UINT QUESTION_CHECK_MS = 200;
+
+// Keys typed into another program are not for us. With no window in front
+// (Wine without a window manager may leave it so) they are.
+bool ourWindowInFront() {
+  HWND front = GetForegroundWindow();
+  if (!front) return true;
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  return process == GetCurrentProcessId();
+}
+
+// Keys as the poll sees them. A key counts as pressed when it goes down, or
+// when the system says it was pressed since the last poll: under Wine a key
+// may read down long after it was let go (Break always does). Keys typed
+// while a script holds the UI thread may come in a burst between two polls,
+// so a modifier counts as held for a key when it was down at the poll before.
+struct KeyPoll {
+  int key;
+  bool down = false;
+  bool wasDown = false;
+  bool pressed = false;
+  void poll() {
+    const SHORT state = GetAsyncKeyState(key);
+    wasDown = down;
+    down = state < 0;
+    pressed = (state & 1) || (down && !wasDown);
+  }
+  bool heldLately() const { return pressed || down || wasDown; }
+};
+
+KeyPoll breakKey{VK_CANCEL}, deleteKey{VK_DELETE}, controlKey{VK_CONTROL}, shiftKey{VK_SHIFT};
+
+void watchKeys() {
+  for (KeyPoll* key : {&breakKey, &deleteKey, &controlKey, &shiftKey}) key->poll();
+  if (!ourWindowInFront()) return;
+  // Ctrl+Break arrives as VK_CANCEL.
+  if (breakKey.pressed) interruptScripts();
+  if (deleteKey.pressed && controlKey.heldLately() && shiftKey.heldLately() && uiScriptHold())
+    interruptScripts();
+}
+
+// The hold being asked about, and when to ask.
+struct Question {
+  std::optional<UiScriptHold> hold;
+  ULONGLONG askAfterMs = FIRST_QUESTION_MS;
+  bool showing = false;
+};
+
+Question question;
+
+bool sameHold(const std::optional<UiScriptHold>& a, const std::optional<UiScriptHold>& b) {
+  return a && b && a->serial == b->serial && a->since == b->since;
+}
+
+ULONGLONG heldMs(const UiScriptHold& hold) { return GetTickCount64() - hold.since; }
+
+// Modal on this thread and owned by no window: an owner on the busy UI
+// thread would have to answer before the question could even appear.
+bool askToStop() {
+  return DialogBoxParamW(editor.instance, L"RUNNING", nullptr, stillRunningDialogProc, 0) == IDOK;
+}
+
+void askIfStillRunning() {
+  if (question.showing) return;  // the question's own loop runs this timer too
+  const std::optional<UiScriptHold> hold = uiScriptHold();
+  if (!sameHold(hold, question.hold)) question = Question{hold};
+  if (!hold || heldMs(*hold) < question.askAfterMs) return;
+  question.showing = true;
+  const bool stop = askToStop();
+  question.showing = false;
+  if (stop)
+    interruptUiScript(hold->serial);
+  else
+    question.askAfterMs = 2 * heldMs(*hold);
+}
+
+void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
+  watchKeys();
+  askIfStillRunning();
+}
+
+DWORD WINAPI watch(void*) {
+  SetTimer(nullptr, 0, POLL_MS, onTimer);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+// The text changes once a second; a screen reader is told of no other change.
+void showHeldTime(HWND dialog) {
+  if (!question.hold) return;
+  const std::wstring text = stillRunningText(heldMs(*question.hold));
+  wchar_t shown[128] = {};
+  GetDlgItemTextW(dialog, IDC_RUNNING_TEXT, shown, 128);
+  if (text != shown) SetDlgItemTextW(dialog, IDC_RUNNING_TEXT, text.c_str());
+}
+
+}  // namespace
+
+std::wstring stillRunningText(ULONGLONG heldMs) {
+  return L"A script has been running for " + std::to_wstring(heldMs / 1000) + L" seconds. Stop it?";
+}
+
+void startScriptWatcher() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  if (HANDLE thread = CreateThread(nullptr, 0, watch, nullptr, 0, nullptr)) CloseHandle(thread);
+}
+
+// Stop is IDOK and the default button, Wait is IDCANCEL (Escape). The
+// question goes away by itself once the script has let the UI thread go.
+INT_PTR CALLBACK stillRunningDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      showHeldTime(dialog);
+      SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      SetForegroundWindow(dialog);
+      SetTimer(dialog, QUESTION_TIMER, QUESTION_CHECK_MS, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      if (sameHold(uiScriptHold(), question.hold))
+        showHeldTime(dialog);
+      else
+        EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+  }
+  return FALSE;
+}

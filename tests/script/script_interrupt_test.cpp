@@ -1,0 +1,172 @@
+// Stopping scripts: the interruption every script runs under, on the UI
+// thread and in background runs, and the question the watcher asks about a
+// script that holds the UI thread.
+#include "script/script_activity.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "resources/resource_ids.h"
+#include "script/script_watcher.h"
+#include "script_fixture.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using ScriptInterrupt = ScriptTest;
+
+// Scripts that never end by themselves, however they try to go on.
+const char* const ENDLESS[] = {
+    "while true do end",
+    "while true do pcall(function() while true do end end) end",
+    "while true do pcall(error, 'caught') end",
+    "coroutine.wrap(function() while true do end end)()",
+    "sleep(600000)",
+    "while true do pcall(sleep, 600000) end",
+};
+
+// Interrupts the scripts once a snippet has called signalStart().
+std::thread interruptAfterStart() {
+  return std::thread([] {
+    if (waitForStartSignal(10000)) interruptScripts();
+  });
+}
+
+TEST_F(ScriptInterrupt, StopsAScriptOnTheUiThreadAndTheNextRunsInFull) {
+  HangWatchdog watchdog;
+  for (const char* code : ENDLESS) {
+    std::thread interrupter = interruptAfterStart();
+    const std::optional<std::string> error = runLua(std::string("signalStart() ") + code);
+    interrupter.join();
+    ASSERT_TRUE(error) << code;
+    EXPECT_NE(error->find(SCRIPT_INTERRUPTED), std::string::npos) << code << ": " << *error;
+    EXPECT_EQ(runLua("local n = 0 for i = 1, 1e6 do n = n + 1 end assert(n == 1e6)"), std::nullopt) << code;
+  }
+}
+
+TEST_F(ScriptInterrupt, StopsABackgroundRunWhichIsReportedAndReleased) {
+  HangWatchdog watchdog;
+  for (const char* code : ENDLESS) {
+    std::string output;
+    {
+      StdoutCapture capture;
+      std::thread interrupter = interruptAfterStart();
+      const std::optional<std::string> error =
+          runLua("probe = setmetatable({}, {__mode = 'k'})\n"
+                 "local f = function() signalStart() " + std::string(code) + " end\n"
+                 "probe[f] = true\n"
+                 "executeInBackground(f)");
+      waitUntil([&] { return capture.text().find(SCRIPT_INTERRUPTED) != std::string::npos; }, 10000);
+      interrupter.join();
+      output = capture.text();
+      ASSERT_EQ(error, std::nullopt);
+    }
+    // An error leaving a coroutine carries the place it left from.
+    EXPECT_TRUE(std::regex_search(output, std::regex(std::string("Lua error : (snippet:2: )?") +
+                                                     SCRIPT_INTERRUPTED + "\nstack traceback:")))
+        << code << ": " << output;
+    EXPECT_TRUE(waitUntil([] {
+      return luaValue("(function() collectgarbage() return next(probe) end)()") == "nil";
+    })) << code;
+    closeScriptWindows();
+  }
+}
+
+// Runs asked for before the user stops the scripts do not start afterwards.
+TEST_F(ScriptInterrupt, RunsWaitingToStartAreStoppedToo) {
+  HangWatchdog watchdog;
+  std::string output;
+  {
+    StdoutCapture capture;
+    std::thread interrupter = interruptAfterStart();
+    ASSERT_EQ(runLua("started = 0\n"
+                     "for i = 1, 3 do\n"
+                     "  executeInBackground(function() started = started + 1 signalStart() while true do end end)\n"
+                     "end"),
+              std::nullopt);
+    waitUntil([&] { return countOf(capture.text(), SCRIPT_INTERRUPTED) == 3; }, 10000);
+    interrupter.join();
+    output = capture.text();
+  }
+  EXPECT_EQ(countOf(output, std::string("Lua error : ") + SCRIPT_INTERRUPTED), 3) << output;
+  EXPECT_EQ(luaValue("started"), "1");
+  closeScriptWindows();
+}
+
+// The answer the watcher's question gets, and what it said.
+struct Answer {
+  std::wstring title;
+  int seconds = 0;
+};
+
+Answer answerQuestion(int button, DWORD timeoutMs) {
+  Answer answer;
+  HWND question = nullptr;
+  DialogAnswerer answerer(
+      [&](HWND box) {
+        question = box;
+        wchar_t text[128] = {};
+        GetDlgItemTextW(box, IDC_RUNNING_TEXT, text, 128);
+        std::wsmatch seconds;
+        const std::wstring shown = text;
+        const std::wregex question(L"A script has been running for (\\d+) seconds\\. Stop it\\?");
+        if (std::regex_match(shown, seconds, question)) answer.seconds = std::stoi(seconds[1]);
+        pressButton(button)(box);
+      },
+      timeoutMs);
+  answerer.finish();
+  answer.title = answerer.title();
+  while (question && IsWindow(question)) Sleep(10);
+  return answer;
+}
+
+// A few seconds into a hold of the UI thread the watcher asks; Wait asks
+// again once the hold has lasted twice as long, Stop interrupts the script.
+TEST_F(ScriptInterrupt, TheQuestionAboutAHeldUiThreadWaitsThenStops) {
+  HangWatchdog watchdog;
+  Answer wait, stop;
+  std::thread answering([&] {
+    wait = answerQuestion(IDCANCEL, 20000);
+    stop = answerQuestion(IDOK, 30000);
+  });
+  const std::optional<std::string> error = runLua("while true do end");
+  answering.join();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind(SCRIPT_INTERRUPTED, 0), 0u) << *error;
+  EXPECT_EQ(wait.title, L"Welo");
+  EXPECT_GE(wait.seconds, static_cast<int>(FIRST_QUESTION_MS / 1000));
+  EXPECT_GE(stop.seconds, 2 * wait.seconds);
+}
+
+// A script that lets the UI thread go by itself takes its question away; one
+// that waits for the user's answer holds nothing meanwhile and is not asked about.
+TEST_F(ScriptInterrupt, TheQuestionIsOnlyForAScriptThatStillHoldsTheUiThread) {
+  HangWatchdog watchdog;
+  bool questionLeft = false;
+  std::thread watching([&] {
+    HWND question = nullptr;
+    for (int i = 0; i < 1000 && !question; ++i, Sleep(10)) question = findProcessDialog();
+    for (int i = 0; i < 500 && question && IsWindow(question); ++i) Sleep(10);
+    questionLeft = question && !IsWindow(question);
+  });
+  EXPECT_EQ(runLua("local start = os.clock() while os.clock() - start < 7 do end"), std::nullopt);
+  watching.join();
+  EXPECT_TRUE(questionLeft);
+
+  bool askedMeanwhile = true;
+  DialogAnswerer alertAnswered([&](HWND box) {
+    Sleep(FIRST_QUESTION_MS + 1500);
+    askedMeanwhile = findProcessDialog({box}) != nullptr;
+    pressButton(IDOK)(box);
+  });
+  EXPECT_EQ(runLua("alert('take your time')"), std::nullopt);
+  ASSERT_TRUE(alertAnswered.finish());
+  EXPECT_FALSE(askedMeanwhile);
+}
+
+}  // namespace
