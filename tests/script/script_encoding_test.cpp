@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -56,10 +57,11 @@ std::wstring trimmed(const std::wstring& text) {
 }
 
 // What string.upper does: A to Z only.
-std::wstring asciiUpper(std::wstring text) {
-  for (wchar_t& c : text)
+std::wstring asciiUpper(const std::wstring& text) {
+  std::wstring upper = text;
+  for (wchar_t& c : upper)
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-  return text;
+  return upper;
 }
 
 std::wstring examplePath(const wchar_t* name) { return programFolder() + L"examples\\" + name; }
@@ -78,15 +80,15 @@ const TextCase TEXT_CASES[] = {
     {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc ", false},
 };
 
-using ScriptEncodingTest = ScriptTest;
-
-// The user guide's trim_on_save.lua on each text, saved as UTF-8: with 65001
-// the saved bytes are the trimmed text; with the ANSI code page a text it
-// cannot carry is refused and the file keeps its bytes.
-TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
+// Each text, saved as UTF-8, through one of the user guide's example
+// scripts in both script encodings: with 65001 the saved bytes are what the
+// script makes of the text; with the ANSI code page a text it cannot carry is
+// refused with a script error naming the setting, and the file keeps its bytes.
+void expectEveryCharacterKept(const wchar_t* script, const std::function<void(const std::wstring& path)>& use,
+                              std::wstring (*made)(const std::wstring&)) {
   TempFolder folder;
-  const std::wstring path = folder.file(L"trim.txt");
-  ASSERT_TRUE(runStartupScript(examplePath(L"trim_on_save.lua").c_str()));
+  const std::wstring path = folder.file(L"example.txt");
+  ASSERT_TRUE(runStartupScript(examplePath(script).c_str()));
   for (int encoding : {65001, 0}) {
     ScriptEncodingScope scope(encoding);
     for (const TextCase& c : TEXT_CASES) {
@@ -95,8 +97,8 @@ TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
       writeFile(path, original);
       ASSERT_TRUE(openDocument(path.c_str(), 0));
       const bool refused = encoding == 0 && !c.inAnsiCodePage;
-      const std::string output = outputOf([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); });
-      EXPECT_EQ(readFile(path), refused ? original : utf8Of(trimmed(c.text)));
+      const std::string output = outputOf([&] { use(path); });
+      EXPECT_EQ(readFile(path), refused ? original : utf8Of(made(c.text)));
       EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
       if (refused) {
         EXPECT_NE(output.find("scriptEncoding=65001"), std::string::npos) << output;
@@ -106,29 +108,24 @@ TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
   }
 }
 
-// The user guide's upper_case.lua with the whole text selected, through its
-// shortcut: the same two outcomes.
+using ScriptEncodingTest = ScriptTest;
+
+TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
+  expectEveryCharacterKept(
+      L"trim_on_save.lua",
+      [](const std::wstring& path) { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, trimmed);
+}
+
+// With the whole text selected, through its shortcut.
 TEST_F(ScriptEncodingTest, UpperCaseNeverLosesACharacter) {
-  TempFolder folder;
-  const std::wstring path = folder.file(L"upper.txt");
-  ASSERT_TRUE(runStartupScript(examplePath(L"upper_case.lua").c_str()));
-  for (int encoding : {65001, 0}) {
-    ScriptEncodingScope scope(encoding);
-    for (const TextCase& c : TEXT_CASES) {
-      SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(encoding));
-      const std::string original = utf8Of(c.text);
-      writeFile(path, original);
-      ASSERT_TRUE(openDocument(path.c_str(), 0));
-      SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
-      const bool refused = encoding == 0 && !c.inAnsiCodePage;
-      const std::string output =
-          outputOf([] { pressKey(editor.editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT); });
-      ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
-      EXPECT_EQ(readFile(path), refused ? original : utf8Of(asciiUpper(c.text)));
-      EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
-      closeScriptWindows();
-    }
-  }
+  expectEveryCharacterKept(
+      L"upper_case.lua",
+      [](const std::wstring& path) {
+        SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
+        pressKey(editor.editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT);
+        EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written);
+      },
+      asciiUpper);
   ASSERT_EQ(runLua("local tools = window.menubar[0]; tools[1]:remove(); tools:remove()"), std::nullopt);
 }
 
