@@ -32,7 +32,9 @@ DWORD copyOut(const std::string& text, char* buffer, DWORD size) {
 
 }  // namespace
 
-FILE* scriptFileOpen(const char* path, const char* mode) { return _wfopen(wide(path).c_str(), wideMode(mode).c_str()); }
+FILE* scriptFileOpen(const char* path, const char* mode) {
+  return _wfopen(wide(path).c_str(), wideMode(mode).c_str());
+}
 
 FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream) {
   return _wfreopen(wide(path).c_str(), wideMode(mode).c_str(), stream);

@@ -210,7 +210,9 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); })); break;
+    case EditProperty::TEXT:
+      pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); }));
+      break;
     case EditProperty::SELECTED_TEXT:
       pushHandedText(L, control, runOnUiThread([control] { return selectedText(control); }));
       break;
@@ -356,7 +358,8 @@ int editAppend(lua_State* L) {
 
 EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
   UnseenCharacters& unseen = unseenCharacters();  // the calling run's
-  return runOnUiThread([=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
+  return runOnUiThread(
+      [=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
 }
 
 HWND checkScriptControl(lua_State* L, int index) {

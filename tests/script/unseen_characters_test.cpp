@@ -26,6 +26,7 @@ TEST(UnseenRanges, AreTheUnitsScriptTextCannotCarry) {
       {0, L"a\u041f\u0440b", {{1, 3}}},                       // Cyrillic, one run
       {0, L"r\u0101ksts", {{1, 2}}},                          // a best-fit look-alike ("a")
       {0, L"x\U0001F600y\u4e16", {{1, 3}, {4, 5}}},          // a surrogate pair is one character
+      {1252, L"a\u041f", {{1, 2}}},                           // any value but 65001 is ANSI
       {65001, L"a\u041f\u4e16\U0001F600", {}},                // UTF-8 carries them all
       {65001, L"a\xD800" L"b\xDC00", {{1, 2}, {3, 4}}},      // but not halves of pairs alone
   };
@@ -85,6 +86,23 @@ TEST_F(UnseenCharactersTest, TheRuleEndsWithTheRun) {
   ASSERT_EQ(runLua("kept = window.edit.text"), std::nullopt);
   EXPECT_EQ(runLua("window.edit.text = kept .. '!'"), std::nullopt);
   EXPECT_EQ(editText(), L"?\?!");
+}
+
+// A background run's reads bind its own writes, which the UI thread makes.
+TEST_F(UnseenCharactersTest, ABackgroundRunIsHeldToWhatItWasHanded) {
+  ScriptEncodingScope scope(0);
+  setEditText(L"\u4e16 abc");
+  ASSERT_EQ(runLua("refused = nil\n"
+                   "executeInBackground(function()\n"
+                   "  local ok, message = pcall(function() window.edit.text = window.edit.text .. '!' end)\n"
+                   "  window.edit:append('?')\n"
+                   "  refused = not ok and message:find('text not changed', 1, true) ~= nil\n"
+                   "end)"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([] { return luaValue("refused") != "nil"; }));
+  EXPECT_EQ(luaValue("refused"), "true");
+  EXPECT_EQ(editText(), L"\u4e16 abc?");
+  ASSERT_EQ(runLua("refused = nil"), std::nullopt);
 }
 
 // Under UTF-8 only halves of surrogate pairs standing alone cannot pass.
