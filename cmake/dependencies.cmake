@@ -14,15 +14,22 @@ endforeach()
 file(GLOB WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/*.c)
 list(REMOVE_ITEM WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/lua.c ${WELO_LUA_DIR}/src/luac.c ${WELO_LUA_DIR}/src/print.c)
 set_source_files_properties(${WELO_LUA_SOURCES} PROPERTIES LANGUAGE CXX)
-add_library(welo_lua STATIC ${WELO_LUA_SOURCES})
+# Two shims leave the unpacked sources as they come: ldo.c is built through
+# one that gives native memory failures Lua's memory error, and every source
+# gets the file-name calls that take script text (cmake/lua).
+list(REMOVE_ITEM WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/ldo.c)
+add_library(welo_lua STATIC ${WELO_LUA_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/lua/ldo_memory_errors.cpp)
 target_include_directories(welo_lua SYSTEM PUBLIC ${WELO_LUA_DIR}/src)
-target_compile_options(welo_lua PRIVATE -w)
+target_include_directories(welo_lua PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(welo_lua PRIVATE -w -include ${CMAKE_CURRENT_LIST_DIR}/lua/file_names_shim.h)
 
 set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
 set(PCRE_BUILD_PCRECPP OFF CACHE BOOL "" FORCE)
 set(PCRE_BUILD_PCREGREP OFF CACHE BOOL "" FORCE)
 set(PCRE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
-set(PCRE_SUPPORT_UTF OFF CACHE BOOL "" FORCE)
+# UTF-8 patterns for scripts that use UTF-8, with caseless matching beyond ASCII.
+set(PCRE_SUPPORT_UTF ON CACHE BOOL "" FORCE)
+set(PCRE_SUPPORT_UNICODE_PROPERTIES ON CACHE BOOL "" FORCE)
 # The JIT finds matches whatever their length; where it cannot compile a
 # pattern, the interpreter keeps its backtracking on the heap, not the stack.
 set(PCRE_SUPPORT_JIT ON CACHE BOOL "" FORCE)

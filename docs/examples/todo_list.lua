@@ -1,5 +1,7 @@
 -- Tools > To-do list (Ctrl+Shift+L): lists the lines that hold TODO and moves
--- the caret to the one chosen.
+-- the caret to the one chosen. Put scriptEncoding=65001 in welo.ini to see
+-- every character of the lines in the list; it only reads, so nothing is
+-- lost with the default 0 either.
 local tools = window.menubar:addSubMenu("T&ools")
 tools:add("&To-do list", "Ctrl+Shift+L", function()
   local edit = window.edit

@@ -56,6 +56,9 @@ struct EditorState {
   int defaultEncoding = 0;
   int defaultLineEnding = 0;
   int defaultTabSpaces = 0;
+  // The encoding of every text between the editor and scripts: 65001 for
+  // UTF-8, anything else the ANSI code page. Read once, written back as read.
+  int scriptEncoding = 0;
   std::uint32_t lastLoadTime = 0;
   // Files other windows asked to open, waiting for the save question.
   std::deque<std::wstring> openRequests;

@@ -17,6 +17,9 @@ struct DecodedDocument {
   std::wstring text;  // with CR LF line breaks
   int encoding = 0;   // the encoding used
   int lineEnding = 0; // the convention of the file's first line break
+  // A UTF-16 file of an odd number of bytes: its last byte is no character
+  // and is not part of the text.
+  bool droppedLastByte = false;
 };
 
 // Decodes a file's bytes in encoding, or in the detected one when none is

@@ -2,10 +2,8 @@
 
 #include <emmintrin.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "document/encoding_table.h"
+#include "document/utf8_sequences.h"
 
 namespace {
 
@@ -34,16 +32,14 @@ size_t skipPlainAscii(const unsigned char* data, size_t i, size_t size) {
 }
 
 // What each byte means to the walk, looked up rather than worked out per byte.
-enum ByteClass : unsigned char { END, ASCII, LEAD2, LEAD3, LEAD4, DOS_LATIN1, LATIN9, NOT_UTF8 };
+enum ByteClass : unsigned char { END, ASCII, LEAD, DOS_LATIN1, LATIN9, NOT_UTF8 };
 
 struct ByteClasses {
   ByteClass of[256];
   ByteClasses() {
     for (int c = 0; c < 256; ++c) {
       ByteClass kind = c == 0 ? END : c < 0x80 ? ASCII : NOT_UTF8;
-      if (c >= 0xC0 && c <= 0xDF) kind = LEAD2;
-      if (c >= 0xE0 && c <= 0xEF) kind = LEAD3;
-      if (c >= 0xF0 && c <= 0xF7) kind = LEAD4;
+      if (c >= 0xC0 && c <= 0xF7) kind = LEAD;  // well-formed or not, utf8SequenceLength says
       if (c >= 0x81 && c <= 0x90) kind = DOS_LATIN1;
       if (c == 0xA4) kind = LATIN9;
       of[c] = kind;
@@ -57,8 +53,23 @@ __m128i bytesWhere(__m128i block, int mask, int value) {
                         _mm_set1_epi8(static_cast<char>(value)));
 }
 
+__m128i bytesEqual(__m128i block, int value) {
+  return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(value)));
+}
+
+// Whether every lead marked in the mask (bit k: the byte at data + k), whose
+// second byte has a narrower range than 80..BF (E0, ED, F0, F4), starts a
+// well-formed character. Such leads are rare; each is checked on its own.
+bool narrowLeadsWellFormed(const unsigned char* data, int mask, size_t available) {
+  for (; mask; mask &= mask - 1) {
+    const int k = __builtin_ctz(mask);
+    if (utf8SequenceLength(data + k, available - k) == 0) return false;
+  }
+  return true;
+}
+
 // Passes over whole blocks of 16 bytes while each holds only ASCII other than
-// zero and complete UTF-8 sequences, where the walk below would decide
+// zero and well-formed UTF-8 sequences, where the walk below would decide
 // nothing. Returns where the walk must go on: the start of the first block
 // that holds something else (or of the short rest), moved back to the lead
 // byte of a sequence that the block before left open.
@@ -75,9 +86,16 @@ size_t passWellFormedBlocks(const unsigned char* data, size_t size, bool& sawSeq
     const __m128i required = _mm_or_si128(
         carried, _mm_or_si128(_mm_slli_si128(lead, 1), _mm_or_si128(_mm_slli_si128(longLead, 2),
                                                                      _mm_slli_si128(lead4, 3))));
-    const __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(block, zero), bytesWhere(block, 0xF8, 0xF8));
+    // Zero, the overlong leads C0 and C1, and leads of values above U+10FFFF.
+    const __m128i aboveF4 = _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(static_cast<char>(0xF5))), block);
+    const __m128i odd =
+        _mm_or_si128(_mm_cmpeq_epi8(block, zero), _mm_or_si128(bytesWhere(block, 0xFE, 0xC0), aboveF4));
     const __m128i wrong = _mm_xor_si128(required, bytesWhere(block, 0xC0, 0x80));
     if (_mm_movemask_epi8(_mm_or_si128(odd, wrong))) break;
+    const __m128i narrowLead = _mm_or_si128(_mm_or_si128(bytesEqual(block, 0xE0), bytesEqual(block, 0xED)),
+                                            _mm_or_si128(bytesEqual(block, 0xF0), bytesEqual(block, 0xF4)));
+    const int narrow = _mm_movemask_epi8(narrowLead);
+    if (narrow && !narrowLeadsWellFormed(data + i, narrow, size - i)) break;
     carried = _mm_or_si128(_mm_srli_si128(lead, 15),
                            _mm_or_si128(_mm_srli_si128(longLead, 14), _mm_srli_si128(lead4, 13)));
     if (_mm_movemask_epi8(block)) sawSequence = true;
@@ -102,20 +120,12 @@ int walkMultiByte(const Bytes& b) {
       case NOT_UTF8: return ENCODING_ANSI;
       default: break;
     }
-    const size_t following = kind - LEAD2 + 1;
-    if (i + 4 <= b.size) {
-      // The common case: one load tests the whole sequence's continuations.
-      static constexpr std::uint32_t masks[] = {0xC000, 0xC0C000, 0xC0C0C000};
-      static constexpr std::uint32_t wanted[] = {0x8000, 0x808000, 0x80808000};
-      std::uint32_t word;
-      std::memcpy(&word, data + i, 4);  // the bytes in file order, least significant first
-      if ((word & masks[following - 1]) != wanted[following - 1]) return ENCODING_ANSI;
-    } else {
-      for (size_t k = 1; k <= following; ++k)
-        if (!isContinuation(b[i + k])) return ENCODING_ANSI;
-    }
+    // Anything but well-formed UTF-8 falls through to the ANSI code page,
+    // which keeps every byte as it is.
+    const int length = utf8SequenceLength(data + i, b.size - i);
+    if (length == 0) return ENCODING_ANSI;
     sawSequence = true;
-    i += following + 1;
+    i += length;
   }
 }
 

@@ -84,6 +84,14 @@ void showText(const std::wstring& text, bool keepSelection) {
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
+// Said once as the file opens, since the next save writes the text without it.
+void tellDroppedLastByte() {
+  MessageBoxW(editor.mainWindow,
+              L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part of "
+              L"any character. The byte is not shown, and saving the file will not write it back.",
+              L"Warning", MB_ICONWARNING);
+}
+
 // Clears the auto-reload bit while it lives, so the activations that a
 // message box causes do not run the check again from inside it.
 struct AutoReloadPause {
@@ -120,6 +128,7 @@ bool openDocument(const wchar_t* path, int mode) {
   setDocumentPath(file.c_str());
   updateRecentFiles(file.c_str());
   updateStatusLine();
+  if (document.droppedLastByte) tellDroppedLastByte();
   editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceOpened(file);
   return true;

@@ -8,6 +8,7 @@
 
 #include "app/editor_state.h"
 #include "document/file_dialog.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/prompt_dialog.h"
@@ -55,7 +56,7 @@ int fileDialog(lua_State* L, bool forOpening) {
                           forOpening);
   }
   if (!path) return 0;
-  pushAnsi(L, *path);
+  pushScriptText(L, *path);
   return 1;
 }
 
@@ -96,13 +97,13 @@ int luaPrompt(lua_State* L) {
     entry = runPromptDialog(params);
   }
   if (!entry) return 0;
-  pushAnsi(L, *entry);
+  pushScriptText(L, *entry);
   return 1;
 }
 
 int luaOutput(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
-  const std::wstring text = checkWide(L, 2);
+  const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
   const std::wstring title = optWide(L, 3, "Output");
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());
   if (!control) return 0;
@@ -128,7 +129,7 @@ int luaChoice(lua_State* L) {
     chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
   }
   if (!chosen) return 0;
-  pushAnsi(L, chosen->text);
+  pushScriptText(L, chosen->text);
   lua_pushinteger(L, chosen->index + 1);
   return 2;
 }

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <optional>
 
-#include "document/text_conversion.h"
+#include "app/editor_state.h"
 #include "lauxlib.h"
 #include "script/handler_calls.h"
 #include "script/object_helpers.h"
+#include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
+#include "script/script_text.h"
+#include "script/unseen_characters.h"
 
 namespace {
 
@@ -34,24 +37,11 @@ RaiseResult raise(Find find, int nresults, Push push, Read read) {
 
 const HandlerRef* eventSlot(ScriptEvent event) { return &scriptHost.events[event]; }
 
-std::optional<std::string> toAnsi(const wchar_t* text) {
-  if (!text) return std::nullopt;
-  return fromWide(text, 0, CP_ACP);
-}
-
-void pushOptional(lua_State* L, const std::optional<std::string>& text) {
-  if (text)
-    lua_pushlstring(L, text->data(), text->size());
-  else
-    lua_pushnil(L);
-}
-
 void raiseFileEvent(ScriptEvent event, const wchar_t* path) {
   if (!scriptHost.events[event].isSet()) return;
-  const std::optional<std::string> name = toAnsi(path);
   raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [&name](lua_State* L) {
-          pushOptional(L, name);
+        [path](lua_State* L) {
+          pushScriptText(L, path);
           return 1;
         },
         [](lua_State*, int) {});
@@ -67,31 +57,53 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
   } else if (lua_isstring(L, -1)) {
     size_t length = 0;
     const char* bytes = lua_tolstring(L, -1, &length);
-    // An empty string empties the text rather than cancelling.
-    if (length == 0) {
-      outcome.kind = FilterOutcome::REPLACE;
-    } else if (auto text = toWide(bytes, static_cast<int>(length), CP_ACP)) {
-      outcome.kind = FilterOutcome::REPLACE;
-      outcome.text = std::move(*text);
+    // The text would replace characters the handler could not see.
+    if (const std::optional<std::string> refused = refuseReplacingContext()) {
+      reportScriptError(refused->c_str());
+      return outcome;
     }
+    // An empty string empties the text rather than cancelling.
+    outcome.kind = FilterOutcome::REPLACE;
+    outcome.text = wideFromScript(bytes, length);
   }
   return outcome;
 }
 
-FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text) {
+// The context of a filter event for the length of its raise; a nested raise
+// gives the outer one back.
+class FilterContext {
+ public:
+  FilterContext(const wchar_t* text, HWND owner)
+      : text_(scriptHost.contextText), owner_(scriptHost.contextOwner), unseen_(scriptHost.contextUnseen) {
+    scriptHost.contextText = text;
+    scriptHost.contextOwner = owner;
+    scriptHost.contextUnseen = false;
+  }
+  ~FilterContext() {
+    scriptHost.contextText = text_;
+    scriptHost.contextOwner = owner_;
+    scriptHost.contextUnseen = unseen_;
+  }
+  FilterContext(const FilterContext&) = delete;
+  FilterContext& operator=(const FilterContext&) = delete;
+
+ private:
+  const wchar_t* text_;
+  HWND owner_;
+  bool unseen_;
+};
+
+FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text, HWND owner) {
   FilterOutcome outcome;
   if (!scriptHost.events[event].isSet()) return outcome;
-  const std::optional<std::string> name = toAnsi(path);
   ScriptLockHold hold;  // the context text is set only while the lock is held
-  const wchar_t* outerText = scriptHost.contextText;  // a nested raise gives it back
-  scriptHost.contextText = text;
+  const FilterContext context(text, owner);
   raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [&name](lua_State* L) {
-          pushOptional(L, name);
+        [path](lua_State* L) {
+          pushScriptText(L, path);
           return 1;
         },
         [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
-  scriptHost.contextText = outerText;
   return outcome;
 }
 
@@ -112,10 +124,8 @@ EnterOutcome readEnterOutcome(lua_State* L, int results) {
   } else if (lua_isstring(L, -1)) {
     size_t length = 0;
     const char* bytes = lua_tolstring(L, -1, &length);
-    if (auto text = toWide(bytes, static_cast<int>(length), CP_ACP)) {
-      outcome.kind = EnterOutcome::INSERT;
-      outcome.text = std::move(*text);
-    }
+    outcome.text = wideFromScript(bytes, length);
+    if (!outcome.text.empty()) outcome.kind = EnterOutcome::INSERT;
   }
   return outcome;
 }
@@ -148,20 +158,21 @@ void raiseAfterSave(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_SAVE, path
 void raiseBeforeClose(const wchar_t* path) { raiseFileEvent(EVENT_BEFORE_CLOSE, path); }
 
 FilterOutcome raiseBeforeOpen(const wchar_t* path, const wchar_t* text) {
-  return raiseFilterEvent(EVENT_BEFORE_OPEN, path, text);
+  return raiseFilterEvent(EVENT_BEFORE_OPEN, path, text, nullptr);
 }
 
 FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
-  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text);
+  // The text being saved is the document's.
+  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text, editor.editControl);
 }
 
 EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
   EnterOutcome outcome;
   if (!scriptHost.events[EVENT_ENTER].isSet()) return outcome;
-  // A zero length would make the conversion measure up to a terminator the line lacks.
-  const std::string text = length > 0 ? fromWide(line, length, CP_ACP).value_or(std::string()) : "";
   raise([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
-        [&text, lineIndex](lua_State* L) {
+        [line, length, lineIndex](lua_State* L) {
+          // An empty line is the empty string, not nil.
+          const std::string text = scriptBytes(line, length > 0 ? length : 0).value_or(std::string());
           lua_pushlstring(L, text.data(), text.size());
           lua_pushinteger(L, lineIndex + 1);
           return 2;
@@ -199,12 +210,11 @@ bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
 bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
   const HandlerRef* handler = windowHandler(listBox, L"onAction");
   if (!handler || !handler->isSet()) return true;
-  const std::optional<std::string> item = toAnsi(text);
   bool toEditor = false;
   const RaiseResult result =
       raise([listBox] { return windowHandler(listBox, L"onAction"); }, LUA_MULTRET,
-            [&item, index](lua_State* L) {
-              pushOptional(L, item);
+            [text, index](lua_State* L) {
+              pushScriptText(L, text);
               lua_pushinteger(L, index + 1);
               return 2;
             },

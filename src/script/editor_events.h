@@ -1,7 +1,8 @@
 // The editor events: one raiser per event, called at fixed points of the
 // editor's work, each giving back what the script's handler decided.
 // Every raiser runs on the UI thread and does nothing (returning the default
-// outcome) when no handler is set. Texts reach scripts in the ANSI code page.
+// outcome) when no handler is set. Texts reach scripts as script text
+// (script_text.h).
 #pragma once
 #include <windows.h>
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "document/file_access.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
+#include "script/script_text.h"
 
 namespace {
 
@@ -55,17 +55,17 @@ int checkedStatus(lua_State* L, int status) {
   return status;
 }
 
-std::string ansiText(const std::wstring& text) {
-  return fromWide(text.c_str(), static_cast<int>(text.size()), CP_ACP).value_or(std::string());
+std::string scriptTextOf(const std::wstring& text) {
+  return scriptBytes(text.data(), text.size()).value_or(std::string());
 }
 
 // What luaL_loadfile does, from a wide path: the same messages, and a first
 // line starting with "#" skipped with its line break kept, so line numbers stay.
 int loadScriptFile(lua_State* L, const wchar_t* path) {
-  const std::string name = ansiText(path);
+  const std::string name = scriptTextOf(path);
   const FileBytes file = readWholeFile(path);
   if (file.status != ReadStatus::ok) {
-    const std::string reason = ansiText(systemErrorText(GetLastError()));
+    const std::string reason = scriptTextOf(systemErrorText(GetLastError()));
     lua_pushfstring(L, "cannot open %s: %s", name.c_str(), reason.c_str());
     return LUA_ERRFILE;
   }

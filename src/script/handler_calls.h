@@ -36,8 +36,8 @@ void pushMessageHandler(lua_State* L);
 // The message handler: the error value with debug.traceback's lines added.
 int tracebackMessageHandler(lua_State* L);
 // Loads and runs a file, read through the wide API so that any path works.
-// Messages and tracebacks name it by its path in the ANSI code page, as
-// scripts see names. On failure the error callback, when given, receives the
+// Messages and tracebacks name it by its path as script text, as scripts
+// see names. On failure the error callback, when given, receives the
 // text; the load error has no traceback.
 bool runScriptFile(lua_State* L, const wchar_t* path, void (*onError)(const char* text));
 // The text of an error value; values without text form are described by type.

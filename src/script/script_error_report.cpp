@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "document/encoding_table.h"
 #include "document/line_endings.h"
-#include "document/text_conversion.h"
+#include "script/script_text.h"
 #include "script_objects/output_window.h"
 
 namespace {
@@ -25,6 +26,7 @@ void reportScriptError(const char* text) {
 }
 
 std::wstring scriptErrorWindowText(const char* text) {
-  std::wstring wide = toWide(text ? text : NO_TEXT, 0, CP_ACP).value_or(std::wstring());
+  if (!text) text = NO_TEXT;
+  std::wstring wide = wideFromScript(text, std::strlen(text));
   return convertLineEndings(std::move(wide), LINE_ENDING_CRLF);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 // Reports an error that escaped script code: "Lua error : %s\r\n" on standard
-// output and the error beep. text is the error's text in the ANSI code page
+// output and the error beep. text is the error's text as script text
 // (null is reported as an error without text). Called on any thread, with
 // scriptLock held; touches no Lua state.
 void reportScriptError(const char* text);

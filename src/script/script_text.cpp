@@ -2,24 +2,45 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
+#include "app/editor_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
 
-void pushAnsi(lua_State* L, const wchar_t* units, int length) {
-  std::optional<std::string> bytes;
-  if (length > 0) bytes = fromWide(units, length, CP_ACP);
+unsigned scriptCodePage() { return editor.scriptEncoding == CP_UTF8 ? CP_UTF8 : CP_ACP; }
+
+bool scriptsUseUtf8() { return scriptCodePage() == CP_UTF8; }
+
+std::optional<std::string> scriptBytes(const wchar_t* units, size_t length) {
+  // fromWide takes a length of 0 to mean "up to the terminator".
+  if (length == 0) return std::nullopt;
+  return fromWide(units, static_cast<int>(length), scriptCodePage());
+}
+
+std::wstring wideFromScript(const char* bytes, size_t length) {
+  if (length == 0) return {};
+  return toWide(bytes, static_cast<int>(length), scriptCodePage()).value_or(std::wstring());
+}
+
+size_t wideLengthFromScript(const char* bytes, size_t length) {
+  if (length == 0) return 0;
+  const int units = MultiByteToWideChar(scriptCodePage(), 0, bytes, static_cast<int>(length), nullptr, 0);
+  return units > 0 ? static_cast<size_t>(units) : 0;
+}
+
+void pushScriptText(lua_State* L, const wchar_t* units, size_t length) {
+  const std::optional<std::string> bytes = scriptBytes(units, length);
   if (bytes)
     lua_pushlstring(L, bytes->data(), bytes->size());
   else
     lua_pushnil(L);
 }
 
-void pushAnsi(lua_State* L, const std::wstring& text) {
-  pushAnsi(L, text.data(), static_cast<int>(text.size()));
-}
+void pushScriptText(lua_State* L, const std::wstring& text) { pushScriptText(L, text.data(), text.size()); }
 
-std::wstring wideFromScript(const char* bytes, size_t length) {
-  return toWide(bytes, static_cast<int>(length), CP_ACP).value_or(std::wstring());
+void pushScriptText(lua_State* L, const wchar_t* terminated) {
+  pushScriptText(L, terminated, terminated ? std::wcslen(terminated) : 0);
 }
 
 std::wstring checkWide(lua_State* L, int index) {
@@ -35,11 +56,45 @@ std::wstring optWide(lua_State* L, int index, const char* fallback) {
 }
 
 std::optional<std::wstring> valueText(lua_State* L, int index) {
+  return valueTextWithin(L, index, static_cast<size_t>(-1));
+}
+
+std::wstring checkWideWithin(lua_State* L, int index, size_t limit) {
+  luaL_checklstring(L, index, nullptr);
+  return *valueTextWithin(L, index, limit);
+}
+
+std::optional<std::wstring> valueTextWithin(lua_State* L, int index, size_t limit) {
   if (!lua_isstring(L, index)) return std::nullopt;
   lua_pushvalue(L, index);  // lua_tolstring turns a number into a string in place
   size_t length = 0;
   const char* bytes = lua_tolstring(L, -1, &length);
+  // No text has more units than bytes: only a long one needs measuring.
+  if (length > limit) {
+    const size_t units = wideLengthFromScript(bytes, length);
+    if (units > limit) luaL_error(L, "%s", tooLargeText(units, limit).c_str());
+  }
   std::wstring text = wideFromScript(bytes, length);
   lua_pop(L, 1);
   return text;
+}
+
+namespace {
+
+// 67108864 as "67,108,864".
+std::string groupedDigits(size_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+}  // namespace
+
+std::string tooLargeText(size_t units, size_t limit) {
+  return "text too large for the editor: " + groupedDigits(units) + " characters, the limit is " +
+         groupedDigits(limit);
 }

@@ -53,7 +53,8 @@ int luaBeep(lua_State* L) {
 }
 
 int luaPlaySound(lua_State* L) {
-  PlaySoundA(luaL_checkstring(L, 1), nullptr, SND_FILENAME | SND_ASYNC);
+  const std::wstring file = checkWide(L, 1);
+  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
   return 0;
 }
 
@@ -64,6 +65,6 @@ int luaSetClipboardText(lua_State* L) {
 }
 
 int luaGetClipboardText(lua_State* L) {
-  pushAnsi(L, runOnUiThread([] { return readClipboardText().value_or(std::wstring()); }));
+  pushScriptText(L, runOnUiThread([] { return readClipboardText().value_or(std::wstring()); }));
   return 1;
 }

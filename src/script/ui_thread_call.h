@@ -1,5 +1,6 @@
 // Running work on the UI thread, which owns every window and the editor state.
 #pragma once
+#include <exception>
 #include <optional>
 #include <type_traits>
 
@@ -12,19 +13,26 @@
 // on the UI thread are handled before such a request.
 void runOnUiThread(const UiCall& call);
 
-// The same for a callable; gives back what it returns.
+// The same for a callable; gives back what it returns. An exception it
+// throws (memory running out) reaches the caller, on the caller's thread,
+// rather than the window procedure that ran it.
 template <typename Work>
   requires std::is_invocable_v<Work&>
 auto runOnUiThread(Work&& work) {
   using Result = std::invoke_result_t<Work&>;
-  if constexpr (std::is_void_v<Result>) {
-    using Callable = std::remove_reference_t<Work>;
-    runOnUiThread(UiCall{[](void* context) { (*static_cast<Callable*>(context))(); },
-                         const_cast<void*>(static_cast<const void*>(&work))});
-  } else {
-    std::optional<Result> result;
-    auto keep = [&] { result.emplace(work()); };
-    runOnUiThread(keep);
-    return result ? std::move(*result) : Result{};
-  }
+  std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> result{};
+  std::exception_ptr failure;
+  auto run = [&] {
+    try {
+      if constexpr (std::is_void_v<Result>)
+        work();
+      else
+        result.emplace(work());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  runOnUiThread(UiCall{[](void* context) { (*static_cast<decltype(run)*>(context))(); }, &run});
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<Result>) return result ? std::move(*result) : Result{};
 }

@@ -7,12 +7,13 @@
 #include "app/editor_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
+#include "script/script_text.h"
 #include "script/ui_thread_call.h"
+#include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 
 namespace {
@@ -59,20 +60,11 @@ PropertyKey propertyOf(const char* key) {
   return {Property::OTHER, EVENT_COUNT};
 }
 
-void pushAnsi(lua_State* L, const wchar_t* text) {
-  std::optional<std::string> bytes;
-  if (text) bytes = fromWide(text, 0, CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-}
-
 // The document's properties belong to the UI thread: read there, whichever
 // thread runs the script.
 void pushDocumentPath(lua_State* L) {
   const std::optional<std::wstring> path = runOnUiThread([] { return editor.currentPath; });
-  pushAnsi(L, path ? path->c_str() : nullptr);
+  pushScriptText(L, path ? path->c_str() : nullptr);
 }
 
 void pushDocumentNumber(lua_State* L, const int EditorState::*field) {
@@ -135,9 +127,9 @@ int windowIndex(lua_State* L) {
     case Property::LINE_ENDING: pushDocumentNumber(L, &EditorState::currentLineEnding); return 1;
     case Property::TAB_SPACES: pushDocumentNumber(L, &EditorState::tabSpaces); return 1;
     case Property::INDENT_STRING:
-      pushAnsi(L, runOnUiThread([] { return std::wstring(editor.indentString()); }).c_str());
+      pushScriptText(L, runOnUiThread([] { return std::wstring(editor.indentString()); }));
       return 1;
-    case Property::CONTEXT_STRING: pushAnsi(L, scriptHost.contextText); return 1;
+    case Property::CONTEXT_STRING: pushContextText(L); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];
       if (slot.isSet())

@@ -42,8 +42,8 @@ std::wstring itemText(HWND list, int index) {
 }
 
 // The list belongs to the UI thread: every reading and change runs there
-// (runOnUiThread), whichever thread runs the script. Items reach scripts in
-// the ANSI code page, an empty one as nil.
+// (runOnUiThread), whichever thread runs the script. Items reach scripts as
+// script text, an empty one as nil.
 
 // Any value as a number truncated toward zero; what is not a number reads 0.
 int truncatedNumber(lua_State* L, int index) {
@@ -58,7 +58,7 @@ int choiceIndex(lua_State* L) {
   HWND list = checkChoice(L);
   if (lua_type(L, 2) == LUA_TNUMBER) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    pushAnsi(L, runOnUiThread([list, p] {
+    pushScriptText(L, runOnUiThread([list, p] {
       return itemText(list, itemByNumber(p, itemCount(list)).value_or(-1));
     }));
     return 1;
@@ -71,7 +71,7 @@ int choiceIndex(lua_State* L) {
   if (std::strcmp(key, "selectedIndex") == 0)
     lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
   else if (std::strcmp(key, "selectedItem") == 0)
-    pushAnsi(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
+    pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
   else if (std::strcmp(key, "closed") == 0)
     lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); }));
   else if (std::strcmp(key, "onClose") == 0)

@@ -3,16 +3,21 @@
 #include <dirent.h>
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
+
 #include "lauxlib.h"
 #include "script/object_helpers.h"
+#include "script/script_text.h"
 
 namespace {
 
 constexpr char DIRECTORY_CLASS[] = "DIR*";
 
-// The block of a "DIR*" object: the open stream, or null once closed.
+// The block of a "DIR*" object: the open stream, or null once closed. The
+// wide stream lists every name, whatever its characters.
 struct DirectoryObject {
-  DIR* stream;
+  _WDIR* stream;
 };
 
 DirectoryObject* checkDirectory(lua_State* L) {
@@ -28,16 +33,16 @@ DirectoryObject* checkOpenDirectory(lua_State* L) {
 // The one way a stream ends: close, collection and the end of the listing.
 void closeDirectory(DirectoryObject* directory) {
   if (!directory->stream) return;
-  closedir(directory->stream);
+  _wclosedir(directory->stream);
   directory->stream = nullptr;
 }
 
 int directoryNext(lua_State* L) {
   DirectoryObject* directory = checkOpenDirectory(L);
-  if (const dirent* entry = readdir(directory->stream)) {
+  if (const _wdirent* entry = _wreaddir(directory->stream)) {
     // The object stays on the stack while the name is copied: collecting it
     // would close the stream that holds the name.
-    lua_pushstring(L, entry->d_name);
+    pushScriptText(L, entry->d_name, std::wcslen(entry->d_name));
     return 1;
   }
   closeDirectory(directory);
@@ -45,7 +50,7 @@ int directoryNext(lua_State* L) {
 }
 
 int directoryRewind(lua_State* L) {
-  rewinddir(checkOpenDirectory(L)->stream);
+  _wrewinddir(checkOpenDirectory(L)->stream);
   return 0;
 }
 
@@ -57,12 +62,12 @@ int directoryClose(lua_State* L) {
 // Pushes a new "DIR*" object for the path at argument 1 (default "."); pushes
 // nothing and returns false when the path names no directory.
 bool pushOpenedDirectory(lua_State* L) {
-  const char* path = luaL_optstring(L, 1, ".");
+  const std::wstring path = optWide(L, 1, ".");
   // The object exists before the stream, so nothing can raise with a stream
   // that no object owns.
   const DirectoryObject closed = {nullptr};
   auto* directory = static_cast<DirectoryObject*>(newObject(L, &closed, sizeof closed, DIRECTORY_CLASS));
-  directory->stream = opendir(path);
+  directory->stream = path.empty() ? nullptr : _wopendir(path.c_str());
   if (directory->stream) return true;
   lua_pop(L, 1);
   return false;
@@ -78,7 +83,7 @@ int ioFiles(lua_State* L) {
   return 3;
 }
 
-DWORD attributesOf(lua_State* L) { return GetFileAttributesA(luaL_checkstring(L, 1)); }
+DWORD attributesOf(lua_State* L) { return GetFileAttributesW(checkWide(L, 1).c_str()); }
 
 int isFile(lua_State* L) {
   const DWORD attributes = attributesOf(L);

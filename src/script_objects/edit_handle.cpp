@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
-#include "document/text_conversion.h"
+#include "editing/edit_control.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
@@ -18,6 +20,7 @@
 #include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
+#include "script/unseen_characters.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/script_positions.h"
 
@@ -43,44 +46,52 @@ Selection selectionOf(HWND control) {
 
 int textLength(HWND control) { return GetWindowTextLengthW(control); }
 
-// Text on its way to a script, in its code page; none for no units (an
-// empty text reaches scripts as nil) or units that do not convert.
-using ScriptText = std::optional<std::string>;
+// Units of a control's text on their way to a script, made on the UI thread:
+// the script's bytes, none for no units (an empty text reaches scripts as
+// nil) or units that do not convert; and where the units the script cannot
+// see lie in the control.
+struct HandedText {
+  std::optional<std::string> bytes;
+  std::vector<UnitRange> unseen;
+};
 
-ScriptText scriptText(std::wstring_view units) {
-  if (units.empty()) return std::nullopt;
-  return fromWide(units.data(), static_cast<int>(units.size()), CP_ACP);
+HandedText handedText(std::wstring_view units, size_t offset) {
+  return {scriptBytes(units.data(), units.size()),
+          unseenRanges(units.data(), units.size(), static_cast<int>(offset))};
 }
 
-void pushScriptText(lua_State* L, const ScriptText& text) {
-  if (text)
-    lua_pushlstring(L, text->data(), text->size());
+// On the script's thread: the bytes, and what they hide is kept for its run.
+void pushHandedText(lua_State* L, HWND control, const HandedText& text) {
+  if (text.bytes)
+    lua_pushlstring(L, text.bytes->data(), text.bytes->size());
   else
     lua_pushnil(L);
+  unseenCharacters().keep(control, text.unseen);
 }
 
 // The reads below run on the UI thread. The selection is read before the
 // text is locked, so that no message reaches the control meanwhile.
-ScriptText lineByScriptNumber(HWND control, int p) {
+HandedText lineByScriptNumber(HWND control, int p) {
   const int caret = p == 0 ? selectionOf(control).start : 0;
   const ControlLines lines(control);
   const std::optional<int> line = lineByNumber(p, lines.index().count(), lines.index().lineOf(caret));
-  return line ? scriptText(lines.line(*line)) : std::nullopt;
+  if (!line) return {};
+  return handedText(lines.line(*line), lines.index().start(*line));
 }
 
-ScriptText wholeText(HWND control) {
+HandedText wholeText(HWND control) {
   const LockedDocumentText text(control);
-  return scriptText(text.text());
+  return handedText(text.text(), 0);
 }
 
 // An empty selection reads as the empty string.
-ScriptText selectedText(HWND control) {
+HandedText selectedText(HWND control) {
   const Selection selection = selectionOf(control);
-  if (selection.end <= selection.start) return std::string();
+  if (selection.end <= selection.start) return {std::string(), {}};
   const LockedDocumentText text(control);
   const std::wstring_view all = text.text();
   const size_t start = std::min<size_t>(selection.start, all.size());
-  return scriptText(all.substr(start, selection.end - start));
+  return handedText(all.substr(start, selection.end - start), start);
 }
 
 int lineCount(HWND control) { return ControlLines(control).index().count(); }
@@ -190,7 +201,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    pushScriptText(L, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
+    pushHandedText(L, control, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -199,9 +210,11 @@ int editIndex(lua_State* L) {
   }
   const char* key = lua_tostring(L, 2);
   switch (propertyNamed(key)) {
-    case EditProperty::TEXT: pushScriptText(L, runOnUiThread([control] { return wholeText(control); })); break;
+    case EditProperty::TEXT:
+      pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); }));
+      break;
     case EditProperty::SELECTED_TEXT:
-      pushScriptText(L, runOnUiThread([control] { return selectedText(control); }));
+      pushHandedText(L, control, runOnUiThread([control] { return selectedText(control); }));
       break;
     case EditProperty::SELECTION_START:
       lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).start; }) + 1);
@@ -237,11 +250,11 @@ int editNewIndex(lua_State* L) {
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {
-      const std::wstring text = checkWide(L, 3);
-      if (property == EditProperty::TEXT)
-        replaceInEdit(control, text.c_str(), 0, -1, true);
-      else
-        replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      const std::wstring text = checkWideWithin(L, 3, EDIT_TEXT_LIMIT);
+      const EditRefusal refused = property == EditProperty::TEXT
+                                      ? replaceInEdit(control, text.c_str(), 0, -1, true)
+                                      : replaceInEdit(control, text.c_str(), CURRENT_SELECTION, 0, false);
+      if (refused) luaL_error(L, "%s", refused->c_str());
       break;
     }
     case EditProperty::SELECTION_START:
@@ -272,63 +285,81 @@ int editLength(lua_State* L) {
 
 // insert(text, [start], [end]) and replace, one operation. A text that is
 // neither a string nor a number does nothing.
+// Why the replacement may not happen: the control would grow beyond its
+// limit, or the script run would lose characters it was handed unseen. When
+// it may, what the run was handed unseen moves with the change.
+EditRefusal refusalOf(HWND control, Selection range, size_t inserted, UnseenCharacters& unseen) {
+  const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
+  const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + inserted;
+  if (after > limit) return tooLargeText(after, limit);
+  return unseen.refuseOver(control, range.start, range.end, static_cast<int>(inserted));
+}
+
+// On the UI thread, for a run whose unseen characters are these.
+EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int end, bool keepSelection,
+                              UnseenCharacters& unseen) {
+  const Selection kept = selectionOf(control);
+  const Selection range = replacedRange(control, start, end, kept);
+  if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
+  const bool document = control == editor.editControl;
+  if (document) {
+    undoHistory.snapshotPending = true;
+    noteEdit(0);
+  }
+  // The second cursor measures the change from the end of what is replaced.
+  if (document) markEditAt(range.end);
+  replaceRange(control, range.start, range.end, text);
+  if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
+  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  if (document) {
+    // Whatever edit follows, the user's or a script's, is a step of its own.
+    endUndoStep();
+    updateStatusLine();
+  }
+  return std::nullopt;
+}
+
+int raiseRefusal(lua_State* L, const EditRefusal& refused) {
+  if (refused) return luaL_error(L, "%s", refused->c_str());
+  lua_settop(L, 1);
+  return 1;
+}
+
 int editInsert(lua_State* L) {
   HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueText(L, 2);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!text) return 0;
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
+  UnseenCharacters& unseen = unseenCharacters();
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  runOnUiThread([control, &text, start, end] {
-    if (start == 0) {
-      replaceInEdit(control, text->c_str(), CURRENT_SELECTION, 0, false);
-      return;
-    }
+  return raiseRefusal(L, runOnUiThread([control, &text, start, end, &unseen] {
+    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, unseen);
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
-    replaceInEdit(control, text->c_str(), from, to, from != to);
-  });
-  lua_settop(L, 1);
-  return 1;
+    return replaceOnUiThread(control, text->c_str(), from, to, from != to, unseen);
+  }));
 }
 
 int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
-  const std::optional<std::wstring> text = valueText(L, 2);
+  const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!text) return 0;
-  runOnUiThread([control, &text] {
+  UnseenCharacters& unseen = unseenCharacters();
+  return raiseRefusal(L, runOnUiThread([control, &text, &unseen] {
     const int end = textLength(control);
-    replaceInEdit(control, text->c_str(), end, end, false);
-  });
-  lua_settop(L, 1);
-  return 1;
+    return replaceOnUiThread(control, text->c_str(), end, end, false, unseen);
+  }));
 }
 
 }  // namespace
 
-void replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
-  auto work = [=] {
-    const bool document = control == editor.editControl;
-    if (document) {
-      undoHistory.snapshotPending = true;
-      noteEdit(0);
-    }
-    const Selection kept = selectionOf(control);
-    const Selection range = replacedRange(control, start, end, kept);
-    // The second cursor measures the change from the end of what is replaced.
-    if (document) markEditAt(range.end);
-    replaceRange(control, range.start, range.end, text);
-    if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
-    SendMessageW(control, EM_SCROLLCARET, 0, 0);
-    if (document) {
-      // Whatever edit follows, the user's or a script's, is a step of its own.
-      endUndoStep();
-      updateStatusLine();
-    }
-  };
-  runOnUiThread(work);
+EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
+  UnseenCharacters& unseen = unseenCharacters();  // the calling run's
+  return runOnUiThread(
+      [=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
 }
 
 HWND checkScriptControl(lua_State* L, int index) {

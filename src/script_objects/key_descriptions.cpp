@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "document/text_conversion.h"
+#include "script/script_text.h"
 
 const KeyName KeyNameTable[KEY_NAME_COUNT] = {
     {"F1", 0x70},       {"F2", 0x71},        {"F3", 0x72},       {"F4", 0x73},
@@ -50,11 +50,8 @@ BYTE modifierOfSegment(std::string_view segment) {
 
 // A single character as the current layout types it: the key and the
 // modifiers it needs. No value when the layout has no key for it.
-std::optional<AcceleratorKeys> keyOfCharacter(char c) {
-  const char lower = asciiLower(c);
-  std::optional<std::wstring> wide = toWide(&lower, 1, CP_ACP);
-  if (!wide || wide->size() != 1) return std::nullopt;
-  const SHORT scan = VkKeyScanW((*wide)[0]);
+std::optional<AcceleratorKeys> keyOfCharacter(wchar_t c) {
+  const SHORT scan = VkKeyScanW(c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c);
   const BYTE shiftState = HIBYTE(scan);
   if ((shiftState & 0x7F) == 0x7F) return std::nullopt;
   BYTE fVirt = 0;
@@ -80,8 +77,9 @@ std::optional<AcceleratorKeys> parseKeyDescription(const char* description) {
     fVirt |= modifierOfSegment(rest.substr(0, plus));
     rest.remove_prefix(plus + 1);
   }
-  if (rest.size() == 1) {
-    std::optional<AcceleratorKeys> typed = keyOfCharacter(rest[0]);
+  // One character in the script encoding is a key typed on the layout.
+  if (const std::wstring character = wideFromScript(rest.data(), rest.size()); character.size() == 1) {
+    std::optional<AcceleratorKeys> typed = keyOfCharacter(character[0]);
     if (!typed) return std::nullopt;
     fVirt |= typed->fVirt;
     key = typed->key;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/editor_state.h"
-#include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
 #include "script/object_helpers.h"
+#include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
@@ -54,19 +54,6 @@ std::optional<UINT> itemState(const MenuRecord& item) {
   info.fMask = MIIM_STATE;
   if (!GetMenuItemInfoW(item.parentMenu, itemId(item), FALSE, &info)) return std::nullopt;
   return info.fState;
-}
-
-// Pushes text converted to the ANSI code page; nil for an empty text. +1.
-void pushAnsi(lua_State* L, const std::wstring& text) {
-  std::optional<std::string> bytes = text.empty() ? std::nullopt : fromWide(text.c_str(), 0, CP_ACP);
-  if (bytes)
-    lua_pushlstring(L, bytes->data(), bytes->size());
-  else
-    lua_pushnil(L);
-}
-
-std::wstring wideArgument(lua_State* L, int index) {
-  return toWide(luaL_checkstring(L, index), 0, CP_ACP).value_or(L"");
 }
 
 int unsupported(lua_State* L) { return luaL_error(L, "unsupported operation"); }
@@ -146,7 +133,7 @@ bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue
     case PropertyValue::UNKNOWN: return false;
     case PropertyValue::NIL: lua_pushnil(L); break;
     case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
-    case PropertyValue::TEXT: pushAnsi(L, value.text); break;
+    case PropertyValue::TEXT: pushScriptText(L, value.text); break;
     case PropertyValue::SCRIPT_ACTION:
       pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))});
       break;
@@ -229,7 +216,7 @@ int menuNewIndex(lua_State* L) {
         EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
     });
   } else if (name == "text") {
-    const std::wstring label = wideArgument(L, 3);
+    const std::wstring label = checkWide(L, 3);
     runOnUiThread([&item, &label] {
       if (item.parentMenu && itemExists(item))
         setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
@@ -263,7 +250,7 @@ std::optional<NewItemPlace> readNewItemPlace(lua_State* L) {
   if (!self.isSubmenu) return std::nullopt;
   NewItemPlace place{ownMenu(self), 0, {}, 2};
   if (lua_type(L, 2) == LUA_TNUMBER) place.p = lua_tointeger(L, place.nextArgument++);
-  place.label = wideArgument(L, place.nextArgument++);
+  place.label = checkWide(L, place.nextArgument++);
   return place;
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "document/utf8_sequences.h"
 #include "lauxlib.h"
+#include "script/script_text.h"
 #include "search/replace_loop.h"
 
 namespace {
@@ -58,6 +60,15 @@ int startOffset(lua_Integer init, size_t length) {
   return 0;
 }
 
+// The subject at argument 1. Matching characters needs well-formed UTF-8.
+std::string_view checkSubject(lua_State* L) {
+  size_t length = 0;
+  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text(subject, length);
+  if (scriptsUseUtf8() && !isWellFormedUtf8(text)) luaL_argerror(L, 1, "not valid UTF-8");
+  return text;
+}
+
 }  // namespace
 
 SharedPattern compilePatternArgument(lua_State* L, int index) {
@@ -65,7 +76,8 @@ SharedPattern compilePatternArgument(lua_State* L, int index) {
   std::string pattern(argument);
   // Matching takes only CR LF for a line break. It is fixed here, when
   // compiling: a match given a line-break option cannot run as machine code.
-  int options = PCRE_NEWLINE_CRLF;
+  // Scripts in UTF-8 match characters; positions stay byte offsets.
+  int options = PCRE_NEWLINE_CRLF | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
   if (!argument.empty() && isDelimiter(static_cast<unsigned char>(argument[0]))) {
     const size_t end = argument.rfind(closingDelimiter(argument[0]));
     if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, "missing end delimiter");
@@ -82,12 +94,10 @@ SharedPattern compilePatternArgument(lua_State* L, int index) {
 }
 
 int preg_find(lua_State* L) {
-  size_t length = 0;
-  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text = checkSubject(L);
   const SharedPattern pattern = compilePatternArgument(L, 2);
-  const int start = startOffset(luaL_optinteger(L, 3, 1), length);
+  const int start = startOffset(luaL_optinteger(L, 3, 1), text.size());
   const bool positions = lua_isboolean(L, 4) && lua_toboolean(L, 4);
-  const std::string_view text(subject, length);
   const RegexMatch match = regexExecute(pattern.get(), text, start);
   if (match.gaveUp()) return luaL_error(L, TOO_COMPLEX);
   if (match.result <= 0) return 0;
@@ -99,10 +109,8 @@ int preg_find(lua_State* L) {
 }
 
 int preg_replace(lua_State* L) {
-  size_t length = 0;
-  const char* subject = luaL_checklstring(L, 1, &length);
+  const std::string_view text = checkSubject(L);
   const SharedPattern pattern = compilePatternArgument(L, 2);
-  const std::string_view text(subject, length);
   int count = 0;
   std::expected<std::string, RegexFailure> result;
   if (lua_isstring(L, 3)) {

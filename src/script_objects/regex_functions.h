@@ -1,5 +1,7 @@
 // string.preg_find and string.preg_replace: Perl-style patterns for scripts,
-// on the bytes of Lua strings as they are.
+// on the bytes of Lua strings as they are. Scripts in UTF-8 match characters
+// (PCRE_UTF8, the subject must be well-formed UTF-8); positions and lengths
+// stay byte offsets, as Lua's own string functions count.
 #pragma once
 #include "lua.h"
 #include "search/regex_match.h"

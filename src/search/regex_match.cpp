@@ -45,6 +45,7 @@ SharedPattern compileAndStudy(const char* pattern, int options, MatchEngine engi
   auto compiled = std::make_shared<CompiledPattern>();
   compiled->code.reset(pcre_compile(pattern, options, &error, &errorOffset, nullptr));
   if (!compiled->code) return nullptr;
+  compiled->utf8 = (options & PCRE_UTF8) != 0;
   const int study = engine == MatchEngine::fastest ? PCRE_STUDY_JIT_COMPILE : 0;
   compiled->study.reset(pcre_study(compiled->code.get(), study, &error));
   // Set once, since the compiled pattern is shared: each thread brings its stack.
@@ -111,8 +112,13 @@ RegexMatch SubjectMatcher::execute(int from) const {
   if (!pattern_ || from < 0 || from > length) return match;
   // A view of an empty string may have no storage; the matcher needs a pointer.
   const char* bytes = subject_.data() ? subject_.data() : "";
+  int options = 0;
+  if (pattern_->utf8) {
+    options = PCRE_NO_UTF8_CHECK;
+    while (from < length && (static_cast<unsigned char>(bytes[from]) & 0xC0) == 0x80) ++from;
+  }
   if (stack_) TlsSetValue(stackSlot(), stack_.get());
-  match.result = pcre_exec(pattern_->code.get(), &settings_, bytes, length, from, 0, match.vector,
+  match.result = pcre_exec(pattern_->code.get(), &settings_, bytes, length, from, options, match.vector,
                            MATCH_VECTOR_SIZE);
   if (stack_) TlsSetValue(stackSlot(), nullptr);
   return match;

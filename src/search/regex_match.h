@@ -33,6 +33,8 @@ struct CompiledPattern {
   std::unique_ptr<pcre, PatternRelease> code;
   // What pcre_study found, the machine code among it; null when nothing.
   std::unique_ptr<pcre_extra, StudyRelease> study;
+  // Compiled with PCRE_UTF8: it matches characters of well-formed UTF-8.
+  bool utf8 = false;
 
   bool runsAsMachineCode() const;
 };
@@ -72,7 +74,9 @@ class SubjectMatcher {
   SubjectMatcher(const CompiledPattern* pattern, std::string_view subject);
 
   // One pcre_exec from byte offset from. A start outside 0..length is no
-  // match without asking the matcher.
+  // match without asking the matcher. A UTF-8 pattern needs a well-formed
+  // subject, which the caller checks once (the matcher would check the whole
+  // subject at every call); a start inside a character moves on to the next.
   RegexMatch find(int from);
 
  private:

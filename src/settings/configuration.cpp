@@ -27,6 +27,7 @@ constexpr NumberKey DEFAULT_KEYS[] = {
     {"defaultTabSpaces", &EditorState::defaultTabSpaces},
 };
 constexpr NumberKey FONT_SIZE_KEY = {"fontSize", &EditorState::fontSize};
+constexpr NumberKey SCRIPT_ENCODING_KEY = {"scriptEncoding", &EditorState::scriptEncoding};
 constexpr char FONT_FACE_KEY[] = "fontFace";
 
 // Bit order, which is also the writer's order.
@@ -82,10 +83,11 @@ void applySetting(const std::string& key, const std::string& value) {
       editor.*number.field = numberValue(value);
       return;
     }
-  if (equalsIgnoringCase(key, FONT_SIZE_KEY.name)) {
-    editor.*FONT_SIZE_KEY.field = numberValue(value);
-    return;
-  }
+  for (const NumberKey& number : {FONT_SIZE_KEY, SCRIPT_ENCODING_KEY})
+    if (equalsIgnoringCase(key, number.name)) {
+      editor.*number.field = numberValue(value);
+      return;
+    }
   for (int bit = 0; bit < 5; ++bit)
     if (equalsIgnoringCase(key, OPTION_KEYS[bit])) {
       const bool on = equalsIgnoringCase(value, "true") || numberValue(value) != 0;
@@ -169,6 +171,7 @@ std::string configurationText() {
   if (std::optional<std::string> face = exactAnsiBytes(editor.fontFace))
     text += std::string(FONT_FACE_KEY) + "=" + *face + "\r\n";
   text += numberLine(FONT_SIZE_KEY.name, editor.*FONT_SIZE_KEY.field);
+  text += numberLine(SCRIPT_ENCODING_KEY.name, editor.*SCRIPT_ENCODING_KEY.field);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) text += recentFileLine(slot);
   return text;
 }

@@ -46,6 +46,19 @@ TEST(DetectEncoding, OrderOfTestsDecides) {
       {"sequence cut by the end of the data", "ab\xF0\x9F\x98", 0},
       {"lead byte as the last byte", "ab\xC3", 0},
       {"the walk stops at a zero byte", std::string("ab\0\xC3\xA9", 5), 0},
+      // Only well-formed UTF-8 is UTF-8; the rest falls through to ANSI.
+      {"overlong two-byte form", "ab\xC0\xAF", 0},
+      {"overlong C1 lead", "\xC1\xBF", 0},
+      {"overlong three-byte form", "\xE0\x80\xAF", 0},
+      {"overlong four-byte form", "\xF0\x80\x80\xAF", 0},
+      {"a surrogate", "x\xED\xA0\x80", 0},
+      {"above U+10FFFF after F4", "\xF4\x90\x80\x80", 0},
+      {"above U+10FFFF by its lead", "\xF5\x80\x80\x80", 0},
+      {"ill-formed after a valid sequence", "\xC3\xA9\xED\xBF\xBF", 0},
+      {"the last before the surrogates", "\xED\x9F\xBF", 65001},
+      {"the first after two bytes", "\xE0\xA0\x80", 65001},
+      {"the first of four bytes", "\xF0\x90\x80\x80", 65001},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", 65001},
   };
   for (const Case& c : cases) EXPECT_EQ(detect(c.bytes), c.expected) << c.what;
 }
@@ -80,7 +93,9 @@ TEST(DetectEncoding, NeverReadsPastTheData) {
   VirtualFree(block, 0, MEM_RELEASE);
 }
 
-// The walk over the bytes, one at a time, as plainly as it can be written.
+// The walk over the bytes, one at a time, as plainly as it can be written:
+// each character decoded to its value, which must be its shortest form, no
+// surrogate and at most U+10FFFF.
 int walkOneByteAtATime(const std::string& bytes) {
   auto at = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
   bool sawSequence = false;
@@ -95,8 +110,13 @@ int walkOneByteAtATime(const std::string& bytes) {
     if (c == 0xA4) return 28605;
     const int following = c >= 0xC0 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF7 ? 3 : 0;
     if (following == 0) return 0;
-    for (int k = 1; k <= following; ++k)
+    unsigned value = c & (0x3F >> following);
+    for (int k = 1; k <= following; ++k) {
       if ((at(i + k) & 0xC0) != 0x80) return 0;
+      value = value << 6 | (at(i + k) & 0x3F);
+    }
+    const unsigned shortest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < shortest[following] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
     sawSequence = true;
     i += following + 1;
   }
@@ -105,8 +125,15 @@ int walkOneByteAtATime(const std::string& bytes) {
 // Long files are checked many bytes at a time; whatever lies where, the
 // verdict must be the one of the plain walk.
 TEST(DetectEncoding, AgreesWithTheWalkOneByteAtATime) {
-  const char* pieces[] = {"a", "b", " ", "\r\n", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3",
-                          "\xE6\x97", "\xBF", "\x85", "\xA4", "\xF8"};
+  const char* pieces[] = {
+      "a", "b", " ", "\r\n",
+      // well-formed, at the edges of the second byte's ranges too
+      "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xED\x9F\xBF", "\xE0\xA0\x80", "\xF4\x8F\xBF\xBF",
+      "\xF0\x90\x80\x80",
+      // anything else
+      "\xC3", "\xE6\x97", "\xBF", "\x85", "\xA4", "\xF8", "\xC0\xAF", "\xE0\x9F\xBF", "\xED\xA0\x80",
+      "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80"};
+  const int wellFormed = 7, others = 11;
   std::mt19937 random(11);
   for (int round = 0; round < 20000; ++round) {
     std::string bytes = "ab";  // never a mark or UTF-16
@@ -114,7 +141,9 @@ TEST(DetectEncoding, AgreesWithTheWalkOneByteAtATime) {
     for (int i = 0; i < count; ++i) {
       // Mostly well-formed text, so the odd byte falls anywhere in a long file.
       const unsigned pick = random() % 100;
-      bytes += pick < 60 ? pieces[pick % 4] : pick < 95 ? pieces[4 + pick % 3] : pieces[7 + pick % 6];
+      bytes += pick < 60 ? pieces[pick % 4]
+               : pick < 95 ? pieces[4 + pick % wellFormed]
+                           : pieces[4 + wellFormed + random() % others];
       if (pick == 99 && round % 4 == 0) bytes += '\0';
     }
     ASSERT_EQ(detect(bytes), walkOneByteAtATime(bytes)) << round;

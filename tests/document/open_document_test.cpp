@@ -5,6 +5,7 @@
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
+#include "document/save_document.h"
 #include "document_fixture.h"
 #include "editing/edit_control.h"
 #include "editing/second_cursor.h"
@@ -227,6 +228,39 @@ TEST_F(Opening, ReaderPadsAndRefusesOversizedFiles) {
   FileBytes grown = readWholeFile(large.c_str());
   EXPECT_EQ(grown.size, 100000u);
   EXPECT_EQ(grown.buffer.find_first_not_of('z'), 100000u);
+}
+
+// Bytes that pass a naive UTF-8 walk but are no UTF-8 (overlong forms,
+// surrogates, values above U+10FFFF) open in the ANSI code page and are saved
+// back exactly as they were.
+TEST_F(Opening, IllFormedUtf8OpensAsAnsiAndSavesBackIdentical) {
+  const std::string samples[] = {"ab\xC0\xAF" "cd", "x\xED\xA0\x80y", "\xF4\x90\x80\x80 z", "\xF5\x80\x80\x80",
+                                 "caf\xC3\xA9 \xE0\x80\xAF\r\nnext"};
+  for (const std::string& bytes : samples) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const std::wstring path = makeFile(L"ill-formed.txt", bytes);
+    ASSERT_TRUE(openDocument(path.c_str(), 0));
+    EXPECT_EQ(editor.currentEncoding, 0);
+    ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+    EXPECT_EQ(readBytes(path), bytes);
+  }
+}
+
+// A UTF-16 file of an odd number of bytes: its last byte is no character.
+// Opening it says so once, and only then; even files open without a word.
+TEST_F(Opening, Utf16FileOfOddLengthSaysSoOnceAsItOpens) {
+  const std::wstring odd = makeFile(L"odd.txt", std::string("\xFF\xFE" "a\0b\0c", 7));
+  const std::wstring even = makeFile(L"even.txt", std::string("\xFF\xFE" "a\0b\0", 6));
+  DialogAnswerer answer(pressButton(IDOK));
+  ASSERT_TRUE(openDocument(odd.c_str(), OPEN_QUIET));
+  ASSERT_TRUE(answer.finish());
+  EXPECT_EQ(answer.title(), L"Warning");
+  EXPECT_EQ(answer.text(), L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part "
+                           L"of any character. The byte is not shown, and saving the file will not write it back.");
+  EXPECT_EQ(editText(), L"ab");
+  expectNoDialog([&] { EXPECT_EQ(saveDocument(odd.c_str()), SaveResult::written); }, "save");
+  EXPECT_EQ(readBytes(odd), std::string("\xFF\xFE" "a\0b\0\0\0", 8));
+  expectNoDialog([&] { EXPECT_TRUE(openDocument(even.c_str(), 0)); }, "even file");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "app/editor_state.h"
@@ -72,6 +73,9 @@ int pokeUi(lua_State* L) {
   lua_pushnumber(L, served);
   return 1;
 }
+
+// A native whose allocation fails.
+int runOutOfMemory(lua_State* L) { throw std::bad_alloc(); }
 
 int probeBoolean(lua_State* L) {
   lua_pushinteger(L, checkBoolean(L, 1));
@@ -149,6 +153,7 @@ void registerTestNatives() {
       {"holdFor", holdFor},
       {"pokeUi", pokeUi},
       {"probeBoolean", probeBoolean},
+      {"runOutOfMemory", runOutOfMemory},
       {"makeTestObject", makeTestObject},
       {"objectHandle", objectHandle},
       {"handleOf", handleOf},

@@ -325,6 +325,44 @@ TEST_F(EditHandle, ABackgroundChangeIsAnUndoStepToo) {
   runLua("done = nil");
 }
 
+// Text beyond what the control holds (67,108,864 characters) is refused,
+// whichever way it would get there, and the text stays as it was; a string
+// of 300 MB is never converted at all. The editor goes on working.
+TEST_F(EditHandle, TextBeyondTheLimitIsRefused) {
+  struct Case {
+    const char* code;
+    const char* characters;
+    bool documentOnly;  // a big case, run once
+  } cases[] = {
+      {"e.selectedText = string.rep('x', 2^26 - 1)", "67,108,867", false},  // "abcde" with "b" selected
+      {"e:insert(string.rep('x', 2^26 - 4), 1)", "67,108,865", false},
+      {"e:append(string.rep('x', 2^26 - 4))", "67,108,865", false},
+      {"e.text = string.rep('x', 70 * 2^20)", "73,400,320", true},
+  };
+  for (const EditTarget& e : editTargets()) {
+    for (const Case& c : cases) {
+      if (c.documentOnly && e.control != editor.editControl) continue;
+      SCOPED_TRACE(e.handle + ": " + c.code);
+      e.set(L"abcde", 1, 2);
+      const std::optional<std::string> error = e.run(c.code);
+      ASSERT_TRUE(error.has_value());
+      EXPECT_NE(error->find(std::string("text too large for the editor: ") + c.characters +
+                            " characters, the limit is 67,108,864"),
+                std::string::npos)
+          << *error;
+      EXPECT_EQ(e.text(), L"abcde");
+    }
+  }
+  // Lua itself may run out of memory making the string: a script error too.
+  const std::optional<std::string> error = runLua("window.edit.text = string.rep('x', 300 * 2^20)");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(error->find("text too large for the editor: 314,572,800 characters") != std::string::npos ||
+              error->find("not enough memory") != std::string::npos)
+      << *error;
+  EXPECT_EQ(editText(), L"abcde");
+  EXPECT_EQ(runLua("collectgarbage(); window.edit.text = 'still working'"), std::nullopt);
+  EXPECT_EQ(editText(), L"still working");
+}
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 
 // The document's lines are kept between reads: every way its text changes

@@ -4,6 +4,7 @@
 #include "script_objects/lua_snippets.h"
 #include "script_objects/regex_functions.h"
 #include "support/long_matches.h"
+#include "support/script_encoding_scope.h"
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(RegexFunctions, AnErrorInTheFunctionReachesTheScriptAndLeavesTheStateUsab
             R"(false, "stop here")");
   EXPECT_EQ(lua_gettop(L), 0);
   EXPECT_EQ(run(R"(return ("abc"):preg_replace("/b/", "x"))"), R"("axc", 1)");
+}
+
+// Under UTF-8 a pattern matches characters, and every position is still a
+// byte offset; under the ANSI code page the same bytes are single bytes.
+TEST_F(RegexFunctions, Utf8ScriptsMatchCharacters) {
+  ScriptEncodingScope utf8(65001);
+  expectAll(L, {
+      {R"(return string.preg_find("é世", "/./"))", R"("é")"},
+      {R"(return string.preg_find("é世", "/./", 3))", R"("世")"},
+      {R"(return string.preg_find("é世", "/./", 2))", R"("世")"},  // from inside é: the next character
+      {R"(return string.preg_find("é世", "/./", -1))", ""},
+      {R"(return string.preg_replace("é世", "/./", "[$0]"))", R"("[é][世]", 2)"},
+      {R"(return string.preg_replace("é世!", "/./", function(c) return #c end))", R"("231", 3)"},
+      {R"(return string.preg_replace("é世", "/./", function() end))", R"("é世", 0)"},
+      {R"(return string.preg_replace("aé", "/x*/", "-"))", R"("-a-é-", 3)"},
+      {R"(return string.preg_find("ab世c", "/世/", 1, true))", R"("世")"},
+      {R"(return string.preg_find("ab世c", "/(?=c)/", 1, true))", "6"},
+      {R"(return string.preg_find("ПРИВЕТ мир", "/привет/i"))", R"("ПРИВЕТ")"},
+      {R"(return string.preg_find("x\192\175", "/./"))",
+       "error: snippet:1: bad argument #1 to 'preg_find' (not valid UTF-8)"},
+      {R"(return string.preg_find("abc", "/\233/"))",
+       "error: snippet:1: bad argument #2 to 'preg_find' (syntax error in regular expression)"},
+  });
+  ScriptEncodingScope ansi(0);
+  expectAll(L, {
+      {R"(return string.preg_find("é世", "/./"))", "\"\xC3\""},
+      {R"(return select(2, string.preg_replace("é世", "/./", "")))", "5"},
+  });
 }
 
 TEST_F(RegexFunctions, TheScriptsStringIsNeverChanged) {

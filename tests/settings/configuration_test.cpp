@@ -51,6 +51,8 @@ TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
       {"defaultEncoding=5\r\ndefaultEncoding=abc\r\n", encoding, 0},
       {"defaultEncoding=28605=x\r\n", encoding, 28605},
       {"fontSize=14\r\n", [] { return editor.fontSize; }, 14},
+      {"scriptEncoding=65001\r\n", [] { return editor.scriptEncoding; }, 65001},
+      {"ScriptEncoding=1252\r\n", [] { return editor.scriptEncoding; }, 1252},
       {"defaultLineEnding=2\r\n", [] { return editor.currentLineEnding; }, 2},
       {"defaultEncoding=65001\r\n", [] { return editor.currentEncoding; }, 65001},
       {"defaultTabSpaces=20\r\n", [] { return editor.tabSpaces; }, 8},
@@ -152,7 +154,7 @@ TEST_F(ConfigurationTest, ALongLineIsReadInPiecesOf510Bytes) {
 constexpr char DEFAULT_FILE[] =
     "defaultEncoding=0\r\ndefaultLineEnding=0\r\ndefaultTabSpaces=0\r\n"
     "autoLineWrap=0\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=1\r\n"
-    "fontFace=Courier new\r\nfontSize=12\r\n";
+    "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=0\r\n";
 
 TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
   const std::wstring path = temporaryPath(L"welo-no-such.ini");
@@ -177,6 +179,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   editor.options = OPTION_AUTO_LINE_WRAP | OPTION_SMART_HOME;
   wcscpy(editor.fontFace, L"Lucida Console");
   editor.fontSize = 10;
+  editor.scriptEncoding = 65001;
   setRecentPath(recentFiles[0], L"C:\\notes\\caf\u00e9.txt");
   recentFiles[0].lastUsed = 1700000000;
   setRecentPath(recentFiles[4], L"D:\\a b\\c.log");
@@ -185,7 +188,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   const std::string expected =
       "defaultEncoding=65001\r\ndefaultLineEnding=1\r\ndefaultTabSpaces=4\r\n"
       "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
-      "fontFace=Lucida Console\r\nfontSize=10\r\n"
+      "fontFace=Lucida Console\r\nfontSize=10\r\nscriptEncoding=65001\r\n"
       "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\n";
   // A name outside the ANSI code page: the file is read and written wide.
   const std::wstring path = temporaryPath(L"welo-\u043f\u0430\u043f\u043a\u0430-\u4e16\u754c.ini");
@@ -206,6 +209,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   EXPECT_EQ(editor.options, written.options);
   EXPECT_EQ(std::wstring(editor.fontFace), written.fontFace);
   EXPECT_EQ(editor.fontSize, written.fontSize);
+  EXPECT_EQ(editor.scriptEncoding, 65001);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
     EXPECT_EQ(std::wstring(recentFiles[slot].path), writtenRecent[slot].path) << slot;
     EXPECT_EQ(recentFiles[slot].lastUsed, writtenRecent[slot].lastUsed) << slot;

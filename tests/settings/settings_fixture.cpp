@@ -13,6 +13,7 @@ void resetSettings() {
   editor.options = defaults.options;
   std::copy(std::begin(defaults.fontFace), std::end(defaults.fontFace), editor.fontFace);
   editor.fontSize = defaults.fontSize;
+  editor.scriptEncoding = defaults.scriptEncoding;
   editor.defaultEncoding = editor.currentEncoding = 0;
   editor.defaultLineEnding = editor.currentLineEnding = 0;
   editor.defaultTabSpaces = editor.tabSpaces = 0;

@@ -34,3 +34,33 @@ wait_gone "^To-do list$" || exit 1
 type_text "$id" "> "
 save_and_check "$id" "$doc" 'intro\r\nTODO first\r\nmiddle\r\n> TODO second' || exit 1
 close_welo "$id" || exit 1
+
+# Text outside the ANSI code page. With scriptEncoding=65001 the scripts get
+# it as UTF-8 and every character comes back.
+printf 'scriptEncoding=65001\r\n' > "$sandbox/welo.ini"
+cp "$examples/trim_on_save.lua" "$sandbox/startup.lua"
+printf 'Привет 世界 \r\n😀 end\t' > "$doc"
+open_doc || exit 1
+save_and_check "$id" "$doc" 'Привет 世界\r\n😀 end' || exit 1
+close_welo "$id" || exit 1
+
+cp "$examples/upper_case.lua" "$sandbox/startup.lua"
+printf 'Привет 世界 abc' > "$doc"
+open_doc || exit 1
+keys "$id" ctrl+a ctrl+shift+u
+save_and_check "$id" "$doc" 'Привет 世界 ABC' || exit 1
+close_welo "$id" || exit 1
+
+# With the ANSI code page the script cannot see them: the change is refused
+# with a script error, and the file keeps its bytes.
+printf 'scriptEncoding=0\r\n' > "$sandbox/welo.ini"
+printf 'Привет 世界 abc' > "$doc"
+open_doc || exit 1
+keys "$id" ctrl+a ctrl+shift+u
+report=$(wait_window "^Script error$") || exit 1
+keys "$report" Escape
+wait_gone "^Script error$" || exit 1
+grep -q 'scriptEncoding=65001' "$welo_out" || fail "the refusal does not name the setting" || exit 1
+activate "$id"
+save_and_check "$id" "$doc" 'Привет 世界 abc' || exit 1
+close_welo "$id" || exit 1

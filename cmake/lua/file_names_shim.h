@@ -1,0 +1,20 @@
+// Forced into every Lua source by the build (dependencies.cmake), so the
+// unpacked sources stay as they come: Lua's file and system calls take
+// script text and reach the wide API (src/script/lua_file_names.h).
+#pragma once
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "script/lua_file_names.h"
+
+#define fopen scriptFileOpen
+#define freopen scriptFileReopen
+#define _popen scriptPipeOpen
+#define remove scriptFileRemove
+#define rename scriptFileRename
+#define tmpnam scriptTemporaryName
+#define getenv scriptEnvironmentValue
+#define system scriptSystemCommand
+#define GetModuleFileNameA scriptModuleFileName
+#define LoadLibraryA scriptLoadLibrary
+#define FormatMessageA scriptFormatMessage

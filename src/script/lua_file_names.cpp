@@ -1,0 +1,92 @@
+#include "script/lua_file_names.h"
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "app/program_folder.h"
+#include "script/script_text.h"
+
+namespace {
+
+std::wstring wide(const char* text) { return wideFromScript(text, std::strlen(text)); }
+
+// Modes such as "rb" and "w+" are ASCII.
+std::wstring wideMode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
+
+std::string scriptText(const std::wstring& text) { return scriptBytes(text.data(), text.size()).value_or(""); }
+
+// Copies text into a buffer of size bytes the way the ANSI calls do: cut to
+// fit, never inside a UTF-8 character, and terminated. The length copied.
+DWORD copyOut(const std::string& text, char* buffer, DWORD size) {
+  if (size == 0) return 0;
+  size_t length = text.size();
+  if (length >= size) {
+    length = size - 1;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<DWORD>(length);
+}
+
+}  // namespace
+
+FILE* scriptFileOpen(const char* path, const char* mode) {
+  return _wfopen(wide(path).c_str(), wideMode(mode).c_str());
+}
+
+FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream) {
+  return _wfreopen(wide(path).c_str(), wideMode(mode).c_str(), stream);
+}
+
+FILE* scriptPipeOpen(const char* command, const char* mode) {
+  return _wpopen(wide(command).c_str(), wideMode(mode).c_str());
+}
+
+int scriptFileRemove(const char* path) { return _wremove(wide(path).c_str()); }
+
+int scriptFileRename(const char* from, const char* to) { return _wrename(wide(from).c_str(), wide(to).c_str()); }
+
+char* scriptTemporaryName(char* buffer) {
+  const wchar_t* name = _wtmpnam(nullptr);
+  if (!name) return nullptr;
+  const std::string text = scriptText(name);
+  if (text.empty() || text.size() >= L_tmpnam) return nullptr;
+  copyOut(text, buffer, L_tmpnam);
+  return buffer;
+}
+
+char* scriptEnvironmentValue(const char* name) {
+  static std::string value;  // read by the holder of scriptLock, copied at once
+  const wchar_t* found = _wgetenv(wide(name).c_str());
+  if (!found) return nullptr;
+  value = scriptText(found);
+  return value.data();
+}
+
+int scriptSystemCommand(const char* command) {
+  if (!command) return _wsystem(nullptr);  // is there a command processor?
+  return _wsystem(wide(command).c_str());
+}
+
+DWORD scriptModuleFileName(HMODULE module, char* buffer, DWORD size) {
+  if (module) return GetModuleFileNameA(module, buffer, size);
+  const std::string file = scriptText(programFile());
+  if (file.empty()) return 0;
+  const DWORD copied = copyOut(file, buffer, size);
+  if (copied == file.size()) return copied;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;  // as the ANSI call says that a name was cut
+}
+
+HMODULE scriptLoadLibrary(const char* path) { return LoadLibraryW(wide(path).c_str()); }
+
+DWORD scriptFormatMessage(DWORD flags, const void* source, DWORD id, DWORD language, char* buffer,
+                          DWORD size, va_list* arguments) {
+  wchar_t message[1024];
+  const DWORD units = FormatMessageW(flags & ~FORMAT_MESSAGE_ALLOCATE_BUFFER, source, id, language, message,
+                                     static_cast<DWORD>(std::size(message)), arguments);
+  if (units == 0) return 0;
+  return copyOut(scriptText(std::wstring(message, units)), buffer, size);
+}

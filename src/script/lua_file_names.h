@@ -1,0 +1,26 @@
+// The system calls that Lua's own libraries make with file names and other
+// system text (io.open, io.lines, io.input, io.output, io.popen, dofile,
+// loadfile, require, os.remove, os.rename, os.tmpname, os.getenv,
+// os.execute), taking and giving script text (script_text.h) and reaching
+// the wide API, so a name works whatever its characters. The Lua build is
+// pointed at them by lua_build_shim.h; each behaves as the call it stands for.
+#pragma once
+#include <stdarg.h>
+#include <stdio.h>
+#include <windows.h>
+
+FILE* scriptFileOpen(const char* path, const char* mode);
+FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream);
+FILE* scriptPipeOpen(const char* command, const char* mode);
+int scriptFileRemove(const char* path);
+int scriptFileRename(const char* from, const char* to);
+// A name of L_tmpnam bytes at most, into buffer.
+char* scriptTemporaryName(char* buffer);
+// Valid until the next call; Lua copies it at once.
+char* scriptEnvironmentValue(const char* name);
+int scriptSystemCommand(const char* command);
+DWORD scriptModuleFileName(HMODULE module, char* buffer, DWORD size);
+HMODULE scriptLoadLibrary(const char* path);
+// Messages from the system (FORMAT_MESSAGE_FROM_SYSTEM) into a buffer of the caller's.
+DWORD scriptFormatMessage(DWORD flags, const void* source, DWORD id, DWORD language, char* buffer,
+                          DWORD size, va_list* arguments);

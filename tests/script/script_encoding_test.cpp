@@ -1,0 +1,237 @@
+// Text between the editor and scripts in either script encoding: with
+// scriptEncoding=65001 every character crosses whole, both ways; with the
+// ANSI code page no script write destroys characters the script could not see.
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/editor_state.h"
+#include "app/program_folder.h"
+#include "document/open_document.h"
+#include "document/save_document.h"
+#include "script/script_error_report.h"
+#include "script/script_host.h"
+#include "script_fixture.h"
+#include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
+#include "support/script_encoding_scope.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string utf8Of(const std::wstring& text) {
+  std::string bytes(text.size() * 4, '\0');
+  bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                   static_cast<int>(bytes.size()), nullptr, nullptr));
+  return bytes;
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes) {
+  std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::wstring& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(std::filesystem::path(path), std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+// Every line without the blanks and tabs at its end.
+std::wstring trimmed(const std::wstring& text) {
+  std::wstring out, line;
+  for (wchar_t c : text) {
+    if (c == L'\r' || c == L'\n') {
+      out += line.substr(0, line.find_last_not_of(L" \t") + 1);
+      out += c;
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return out + line.substr(0, line.find_last_not_of(L" \t") + 1);
+}
+
+// What string.upper does: A to Z only.
+std::wstring asciiUpper(const std::wstring& text) {
+  std::wstring upper = text;
+  for (wchar_t& c : upper)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return upper;
+}
+
+std::wstring examplePath(const wchar_t* name) { return programFolder() + L"examples\\" + name; }
+
+struct TextCase {
+  const char* what;
+  std::wstring text;
+  bool inAnsiCodePage;  // 1252 here
+};
+
+const TextCase TEXT_CASES[] = {
+    {"Latin-1", L"caf\u00e9 na\u00efve  \r\nd\u00e9j\u00e0\t", true},
+    {"Cyrillic", L"\u041f\u0440\u0438\u0432\u0435\u0442 \r\n\u043c\u0438\u0440\t ", false},
+    {"CJK", L"\u4e16\u754c \r\n\u4f60\u597d\t", false},
+    {"emoji", L"smile \U0001F600 \r\nend ", false},
+    {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc ", false},
+};
+
+// Each text, saved as UTF-8, through one of the user guide's example
+// scripts in both script encodings: with 65001 the saved bytes are what the
+// script makes of the text; with the ANSI code page a text it cannot carry is
+// refused with a script error naming the setting, and the file keeps its bytes.
+void expectEveryCharacterKept(const wchar_t* script, const std::function<void(const std::wstring& path)>& use,
+                              std::wstring (*made)(const std::wstring&)) {
+  TempFolder folder;
+  const std::wstring path = folder.file(L"example.txt");
+  ASSERT_TRUE(runStartupScript(examplePath(script).c_str()));
+  for (int encoding : {65001, 0}) {
+    ScriptEncodingScope scope(encoding);
+    for (const TextCase& c : TEXT_CASES) {
+      SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(encoding));
+      const std::string original = utf8Of(c.text);
+      writeFile(path, original);
+      ASSERT_TRUE(openDocument(path.c_str(), 0));
+      const bool refused = encoding == 0 && !c.inAnsiCodePage;
+      const std::string output = outputOf([&] { use(path); });
+      EXPECT_EQ(readFile(path), refused ? original : utf8Of(made(c.text)));
+      EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
+      if (refused) {
+        EXPECT_NE(output.find("scriptEncoding=65001"), std::string::npos) << output;
+      }
+      closeScriptWindows();
+    }
+  }
+}
+
+using ScriptEncodingTest = ScriptTest;
+
+TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
+  expectEveryCharacterKept(
+      L"trim_on_save.lua",
+      [](const std::wstring& path) { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, trimmed);
+}
+
+// With the whole text selected, through its shortcut.
+TEST_F(ScriptEncodingTest, UpperCaseNeverLosesACharacter) {
+  expectEveryCharacterKept(
+      L"upper_case.lua",
+      [](const std::wstring& path) {
+        SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
+        pressKey(editor.editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT);
+        EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written);
+      },
+      asciiUpper);
+  ASSERT_EQ(runLua("local tools = window.menubar[0]; tools[1]:remove(); tools:remove()"), std::nullopt);
+}
+
+// Both ways, every kind of text: what the script reads and what it writes
+// back, under UTF-8 and under the ANSI code page.
+TEST_F(ScriptEncodingTest, TextCrossesInTheScriptEncoding) {
+  TempFolder folder;
+  const std::wstring name = folder.file(L"\u4e16\u754c \u041f.txt");
+  writeFile(name, "x");
+  ASSERT_TRUE(openDocument(name.c_str(), 0));
+  const std::wstring text = L"\u00e9 \u041f \u4e16 \U0001F600";
+  setEditText(text, 0, static_cast<int>(text.size()));
+  ASSERT_EQ(runLua("clipboardBack = nil; window.onAfterSave = function(name) savedName = name end"),
+            std::nullopt);
+  {
+    ScriptEncodingScope scope(65001);
+    const std::string bytes = utf8Of(text);
+    EXPECT_EQ(luaValue("window.edit.text"), bytes);
+    EXPECT_EQ(luaValue("window.edit.selectedText"), bytes);
+    EXPECT_EQ(luaValue("window.edit[1]"), bytes);
+    EXPECT_EQ(luaValue("window.filename"), utf8Of(name));
+    ASSERT_EQ(saveDocument(name.c_str()), SaveResult::written);
+    EXPECT_EQ(luaValue("savedName"), utf8Of(name));
+    ASSERT_EQ(runLua("setClipboardText(window.edit.text); clipboardBack = getClipboardText()"), std::nullopt);
+    EXPECT_EQ(luaValue("clipboardBack"), bytes);
+    ASSERT_EQ(runLua("window.edit.text = '\xD0\x96 \xE6\x97\xA5 \xF0\x9F\x98\x80'"), std::nullopt);
+    EXPECT_EQ(editText(), L"\u0416 \u65e5 \U0001F600");
+    EXPECT_EQ(scriptErrorWindowText("\xE6\x97\xA5 failed"), L"\u65e5 failed");
+    ASSERT_EQ(runLua("local file = window.menubar[1]; local label = file.text\n"
+                     "file.text = '\xE6\x96\x87\xE4\xBB\xB6'; menuLabel = file.text; file.text = label"),
+              std::nullopt);
+    EXPECT_EQ(luaValue("menuLabel"), "\xE6\x96\x87\xE4\xBB\xB6");
+    DialogAnswerer answer(pressButton(IDOK));
+    ASSERT_EQ(runLua("entered = prompt('\xE6\xA0\x87', '\xD0\x96\xF0\x9F\x98\x80', '\xE4\xB8\x96')"),
+              std::nullopt);
+    ASSERT_TRUE(answer.finish());
+    EXPECT_EQ(answer.title(), L"\u4e16");
+    EXPECT_EQ(luaValue("entered"), "\xD0\x96\xF0\x9F\x98\x80");
+  }
+  {
+    ScriptEncodingScope scope(0);
+    setEditText(text, 0, 0);
+    EXPECT_EQ(luaValue("window.edit.text"), "\xE9 ? ? ??");
+    EXPECT_EQ(luaValue("window.filename"), ansiOf(name));
+    ASSERT_EQ(runLua("window.edit.text = 'caf\\233'"), std::nullopt);
+    EXPECT_EQ(editText(), L"caf\u00e9");
+    EXPECT_EQ(scriptErrorWindowText("caf\xE9"), L"caf\u00e9");
+  }
+}
+
+// Lua's own file functions and the directory functions, on a folder and files
+// named in Chinese, Cyrillic and Japanese: the names on disk are those very
+// characters.
+TEST_F(ScriptEncodingTest, LuaFileFunctionsTakeUtf8Names) {
+  ScriptEncodingScope scope(65001);
+  TempFolder temporary;
+  const std::wstring folder = temporary.file(L"\u76ee\u5f55 \u041f\u0430\u043f\u043a\u0430");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  _wputenv(L"WELO_SCRIPT_TEST=\u4e16\u754c");
+  ASSERT_EQ(runLua("folder = [==[" + utf8Of(folder) + "]==]\n" + R"(
+    local text = folder .. '\\文件.txt'
+    local function write(name, content)
+      local file = assert(io.open(name, 'w'))
+      file:write(content)
+      file:close()
+    end
+    write(text, '第一行\n第二行\n')
+    local lines = {}
+    for line in io.lines(text) do lines[#lines + 1] = line end
+    assert(lines[2] == '第二行', 'io.lines')
+    write(folder .. '\\模块.lua', 'return "loaded"')
+    assert(dofile(folder .. '\\模块.lua') == 'loaded', 'dofile')
+    assert(loadfile(folder .. '\\模块.lua')() == 'loaded', 'loadfile')
+    package.path = folder .. '\\?.lua'
+    assert(require('模块') == 'loaded', 'require')
+    assert(os.rename(text, folder .. '\\改名.txt'))
+    assert(isfile(folder .. '\\改名.txt') and not isfile(text) and isdir(folder), 'isfile, isdir')
+    local listed = {}
+    for name in io.files(folder) do listed[name] = true end
+    assert(listed['改名.txt'] and listed['模块.lua'], 'io.files')
+    local directory = assert(io.opendir(folder))
+    local first = directory:next()
+    directory:close()
+    assert(first, 'io.opendir')
+    write(folder .. '\\删除.txt', '')
+    assert(os.remove(folder .. '\\删除.txt'))
+    assert(os.getenv('WELO_SCRIPT_TEST') == '世界', 'os.getenv')
+    assert(type(os.tmpname()) == 'string', 'os.tmpname'))"),
+            std::nullopt);
+  EXPECT_NE(GetFileAttributesW((folder + L"\\\u6539\u540d.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW((folder + L"\\\u6a21\u5757.lua").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((folder + L"\\\u5220\u9664.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  // Written in text mode, as io.open's "w" asks.
+  EXPECT_EQ(readFile(folder + L"\\\u6539\u540d.txt"), "\xE7\xAC\xAC\xE4\xB8\x80\xE8\xA1\x8C\r\n"
+                                                     "\xE7\xAC\xAC\xE4\xBA\x8C\xE8\xA1\x8C\r\n");
+  ASSERT_EQ(runLua("package.loaded['\xE6\xA8\xA1\xE5\x9D\x97'] = nil"), std::nullopt);
+}
+
+// A native function that runs out of memory gives the script error "not
+// enough memory"; the state goes on working.
+TEST_F(ScriptEncodingTest, MemoryFailureInANativeIsAScriptError) {
+  EXPECT_EQ(luaValue("select(2, pcall(runOutOfMemory))"), "not enough memory");
+  const std::optional<std::string> error = runLua("runOutOfMemory()");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, "not enough memory");
+  EXPECT_EQ(luaValue("1 + 1"), "2");
+}
+
+}  // namespace
