@@ -143,7 +143,7 @@ void benchmarkWindow() {
   printFigure("open into the window, end to end", open);
   printFigure("  of which reading and decoding the file", readAndDecode);
   printFigure("  of which the edit control taking the text (rest)", open - readAndDecode);
-  std::printf("    (%d characters in the control)\n", GetWindowTextLengthW(editor.editControl));
+  std::printf("    (%d characters in the control)\n", GetWindowTextLengthW(editControl));
   printFigure("save the window's text, end to end", millisecondsOnce([&] { saveDocument(savedPath.c_str()); }));
   DeleteFileW(path.c_str());
   DeleteFileW(savedPath.c_str());

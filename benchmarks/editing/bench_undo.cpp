@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/editor_state.h"
 #include "app/startup.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 
 namespace {
@@ -28,8 +28,8 @@ std::wstring makeDocument() {
 }
 
 void typeAt(int position, wchar_t c) {
-  SendMessageW(editor.editControl, EM_SETSEL, position, position);
-  SendMessageW(editor.editControl, WM_CHAR, c, 0);
+  SendMessageW(editControl, EM_SETSEL, position, position);
+  SendMessageW(editControl, WM_CHAR, c, 0);
 }
 
 }  // namespace
@@ -38,13 +38,13 @@ int main() {
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   const std::wstring text = makeDocument();
   auto start = std::chrono::steady_clock::now();
-  SetWindowTextW(editor.editControl, text.c_str());
+  SetWindowTextW(editControl, text.c_str());
   const double loadMs = msSince(start);
   resetUndoHistory();
 
   start = std::chrono::steady_clock::now();
-  std::wstring copy(GetWindowTextLengthW(editor.editControl) + 1, L'\0');
-  GetWindowTextW(editor.editControl, copy.data(), static_cast<int>(copy.size()));
+  std::wstring copy(GetWindowTextLengthW(editControl) + 1, L'\0');
+  GetWindowTextW(editControl, copy.data(), static_cast<int>(copy.size()));
   const double copyMs = msSince(start);
 
   start = std::chrono::steady_clock::now();
@@ -62,8 +62,8 @@ int main() {
   start = std::chrono::steady_clock::now();
   for (int step = 1; step < STEPS; ++step) undoStep();
   const double undoMs = msSince(start) / (STEPS - 1);
-  std::wstring oldest(GetWindowTextLengthW(editor.editControl) + 1, L'\0');
-  oldest.resize(GetWindowTextW(editor.editControl, oldest.data(), static_cast<int>(oldest.size())));
+  std::wstring oldest(GetWindowTextLengthW(editControl) + 1, L'\0');
+  oldest.resize(GetWindowTextW(editControl, oldest.data(), static_cast<int>(oldest.size())));
   const bool restored = oldest == L"#" + text;
 
   std::printf("document: %.1f MB; history after %d small edits: %.1f MB (%.2f x the document; target <= 2)\n",

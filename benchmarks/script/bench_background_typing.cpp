@@ -18,8 +18,9 @@
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "document/file_access.h"
-#include "lua.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
+#include "lua.h"
 #include "script/script_activity.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
@@ -98,13 +99,13 @@ std::vector<double> pressAll(WORD key) {
 // The program's own message routing, noting when the probe's message is done.
 std::vector<double> measure(const Probe& probe) {
   SetForegroundWindow(editor.mainWindow);
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
   std::vector<double> waits;
   finished = false;
   std::thread presser([&waits, &probe] { waits = pressAll(probe.key); });
   MSG message;
   while (!finished && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const bool done = message.message == probe.message && message.hwnd == editor.editControl &&
+    const bool done = message.message == probe.message && message.hwnd == editControl &&
                       (probe.message == WM_CHAR || message.wParam == probe.key);
     processMessage(message);
     if (done) {
@@ -169,8 +170,8 @@ void printFigures(const Probe& probe, const std::vector<double>& idle, const std
 
 int main() {
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
-  SetWindowTextW(editor.editControl, L"0123456789\r\n");
-  SendMessageW(editor.editControl, EM_SETSEL, 12, 12);
+  SetWindowTextW(editControl, L"0123456789\r\n");
+  SendMessageW(editControl, EM_SETSEL, 12, 12);
   printHookCost();
   runStartupScript(scriptFile(UP_DOWN_HANDLER).c_str());
   std::vector<std::vector<double>> idle, busy;

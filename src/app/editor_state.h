@@ -1,18 +1,10 @@
-// The process-wide editor record. One instance, owned by the main thread.
+// The process-wide record of the main window: its handles, fonts, keys and
+// requests. One instance, owned by the main thread.
 #pragma once
 #include <windows.h>
-#include <cstdint>
-#include <deque>
-#include <optional>
-#include <string>
 
-enum OptionFlags : int {
-  OPTION_AUTO_LINE_WRAP = 1,
-  OPTION_AUTO_RELOAD = 2,
-  OPTION_SMART_HOME = 4,
-  OPTION_FOLLOW_INDENTATION = 8,
-  OPTION_SHOW_STATUS_BAR = 16,
-};
+#include <deque>
+#include <string>
 
 enum ModifierKeys : int { MODIFIER_SHIFT = 1, MODIFIER_CTRL = 2, MODIFIER_ALT = 4 };
 
@@ -25,41 +17,16 @@ enum PrivateMessage : WPARAM {
   UM_EDIT_KEY = 10001,
 };
 
-constexpr int FONT_FACE_UNITS = 32;  // with the terminator
-constexpr int INDENT_UNITS = 8;
-
 struct EditorState {
   HINSTANCE instance = nullptr;
   HWND mainWindow = nullptr;
-  HWND editControl = nullptr;
   HWND statusLine = nullptr;
   HFONT editorFont = nullptr;
   HFONT statusFont = nullptr;
   int dpi = 96;  // the main window's screen, as its fonts and layout are made for
   HACCEL acceleratorTable = nullptr;
-  WNDPROC editPreviousProc = nullptr;
   WNDPROC statusPreviousProc = nullptr;
 
-  int options = OPTION_AUTO_RELOAD | OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION | OPTION_SHOW_STATUS_BAR;
-  wchar_t fontFace[FONT_FACE_UNITS] = L"Courier new";
-  int fontSize = 12;
-  std::wstring configPath;  // beside the executable
-
-  // The current document's full path; empty optional for an untitled document.
-  std::optional<std::wstring> currentPath;
-  int currentEncoding = 0;
-  int currentLineEnding = 0;
-  int tabSpaces = 0;
-  // "^" followed by one indentation level, so it reads both as a line-start
-  // pattern (indentPattern) and as the text to insert (indentString()).
-  wchar_t indentPattern[INDENT_UNITS + 2] = L"^\t";
-  int defaultEncoding = 0;
-  int defaultLineEnding = 0;
-  int defaultTabSpaces = 0;
-  // The encoding of every text between the editor and scripts: 65001 for
-  // UTF-8, anything else the ANSI code page. Read once, written back as read.
-  int scriptEncoding = 0;
-  std::uint32_t lastLoadTime = 0;
   // Files other windows asked to open, waiting for the save question.
   std::deque<std::wstring> openRequests;
 
@@ -68,9 +35,6 @@ struct EditorState {
   int cachedCaretLine = -1;
   int cachedCaretColumn = -1;
   int statusReadCount = 0;
-
-  const wchar_t* indentString() const { return indentPattern + 1; }
-  bool option(int flag) const { return (options & flag) != 0; }
 };
 
 extern EditorState editor;

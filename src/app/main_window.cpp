@@ -3,11 +3,12 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
-#include "document/dropped_files.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_state.h"
+#include "document/dropped_files.h"
 #include "document/encoding_table.h"
 #include "document/fatal_error.h"
 #include "document/format_setters.h"
@@ -21,45 +22,45 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
+#include "script_objects/custom_command_table.h"
 #include "search/search_commands.h"
 #include "search/search_dialog.h"
 #include "settings/recent_files.h"
-#include "script/editor_events.h"
-#include "script_objects/custom_command_table.h"
 
 namespace {
 
 constexpr wchar_t ABOUT_TEXT[] =
     L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
 
-void focusEdit() { SetFocus(editor.editControl); }
+void focusEdit() { SetFocus(editControl); }
 
 void sendToEdit(UINT message) {
-  SendMessageW(editor.editControl, message, 0, 0);
+  SendMessageW(editControl, message, 0, 0);
   focusEdit();
 }
 
 void selectAll() {
-  SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
-  SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  SendMessageW(editControl, EM_SETSEL, 0, -1);
+  SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
   updateStatusLine();
   focusEdit();
 }
 
 void toggleOption(int id, int flag) {
-  editor.options ^= flag;
-  CheckMenuItem(formatMenu(), id, MF_BYCOMMAND | (editor.option(flag) ? MF_CHECKED : MF_UNCHECKED));
+  documentState.options ^= flag;
+  CheckMenuItem(formatMenu(), id, MF_BYCOMMAND | (documentState.option(flag) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void toggleStatusBar() {
   toggleOption(CMD_SHOW_STATUS_BAR, OPTION_SHOW_STATUS_BAR);
-  ShowWindow(editor.statusLine, editor.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
+  ShowWindow(editor.statusLine, documentState.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
 }
 
 void newDocument() {
   if (!confirmSaveChanges(L"starting a new document")) return;
   resetUndoHistory();
-  SetWindowTextW(editor.editControl, L"");
+  SetWindowTextW(editControl, L"");
   setDocumentPath(nullptr);
   updateStatusLine();
   raiseAfterNew();
@@ -67,7 +68,7 @@ void newDocument() {
 
 void closeMainWindow() {
   if (!confirmSaveChanges(L"closing")) return;
-  raiseBeforeClose(editor.currentPath ? editor.currentPath->c_str() : nullptr);
+  raiseBeforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -105,9 +106,9 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
       if (const UiCall* call = takeSentUiCall(lParam)) call->procedure(call->context);
       break;
     case UM_GOTO_LINE: {
-      LRESULT index = SendMessageW(editor.editControl, EM_LINEINDEX, lParam, 0);
-      SendMessageW(editor.editControl, EM_SETSEL, index, index);
-      SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+      LRESULT index = SendMessageW(editControl, EM_LINEINDEX, lParam, 0);
+      SendMessageW(editControl, EM_SETSEL, index, index);
+      SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
       updateStatusLine();
       break;
     }
@@ -126,14 +127,14 @@ void layoutChildren() {
   const auto place = [](HWND child, const RECT& r) {
     MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   };
-  place(editor.editControl, layout.edit);
+  place(editControl, layout.edit);
   place(editor.statusLine, layout.status);
 }
 
 bool confirmSaveChanges(const std::wstring& next) {
-  if (!SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0)) return true;
+  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
   const std::wstring question = L"Do you want to save changes to " +
-                                shownName(editor.currentPath ? editor.currentPath->c_str() : nullptr) +
+                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
                                 L" before " + next + L"?";
   int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
@@ -176,7 +177,7 @@ void runCommand(int id) {
     case CMD_SMART_HOME: toggleOption(id, OPTION_SMART_HOME); break;
     case CMD_SHOW_STATUS_BAR: toggleStatusBar(); break;
     case CMD_INDENT_TABS: setIndentation(0); break;
-    case CMD_INDENT_SPACES: setIndentation(editor.defaultTabSpaces > 0 ? editor.defaultTabSpaces : 4); break;
+    case CMD_INDENT_SPACES: setIndentation(documentState.defaultTabSpaces > 0 ? documentState.defaultTabSpaces : 4); break;
     case CMD_ABOUT:
       MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
       break;
@@ -200,7 +201,7 @@ std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
   std::optional<std::wstring> path = copyDataPath(data);
   if (!path) return 0;
   if (data->dwData == CD_IS_OPEN)
-    return editor.currentPath && compareWide(editor.currentPath->c_str(), path->c_str()) == 0;
+    return documentState.currentPath && compareWide(documentState.currentPath->c_str(), path->c_str()) == 0;
   acceptOpenRequest(*path);
   return 1;
 }
@@ -211,7 +212,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       layoutChildren();
       return 1;
     case WM_ACTIVATE:
-      if (wParam != 0 && editor.option(OPTION_AUTO_RELOAD)) checkExternalChange();
+      if (wParam != 0 && documentState.option(OPTION_AUTO_RELOAD)) checkExternalChange();
       break;
     case WM_SETFOCUS:
       focusEdit();

@@ -1,6 +1,8 @@
 #include "app/message_loop.h"
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "script_objects/modeless_dialog_list.h"
 
 namespace {
@@ -18,8 +20,8 @@ int modifierBit(WPARAM key) {
 bool isDivertedEditKey(WPARAM key) {
   int mods = editor.modifierKeys;
   switch (key) {
-    case VK_RETURN: return editor.option(OPTION_FOLLOW_INDENTATION);
-    case VK_HOME: return editor.option(OPTION_SMART_HOME) && mods == 0;
+    case VK_RETURN: return documentState.option(OPTION_FOLLOW_INDENTATION);
+    case VK_HOME: return documentState.option(OPTION_SMART_HOME) && mods == 0;
     case VK_TAB: return (mods & (MODIFIER_CTRL | MODIFIER_ALT)) == 0;
   }
   return false;
@@ -33,7 +35,7 @@ bool handleKeyDown(const MSG& message) {
     cycleWindows((editor.modifierKeys & MODIFIER_SHIFT) ? -1 : +1);
     return true;
   }
-  if (message.hwnd == editor.editControl && isDivertedEditKey(key)) {
+  if (message.hwnd == editControl && isDivertedEditKey(key)) {
     PostMessageW(editor.mainWindow, WM_USER, UM_EDIT_KEY, static_cast<LPARAM>(key));
     return true;
   }
@@ -76,7 +78,7 @@ void processMessage(MSG& message) {
   TranslateAcceleratorW(editor.mainWindow, editor.acceleratorTable, &message);
   if (editor.commandHandled) return;
 
-  if (message.hwnd != editor.editControl && message.hwnd != editor.mainWindow &&
+  if (message.hwnd != editControl && message.hwnd != editor.mainWindow &&
       offerToModelessDialogs(message))
     return;
   TranslateMessage(&message);

@@ -7,21 +7,22 @@
 #include "app/command_line.h"
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "app/program_folder.h"
 #include "app/screen_dpi.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_state.h"
 #include "document/fatal_error.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
-#include "settings/configuration.h"
-#include "settings/recent_files.h"
 #include "script/script_host.h"
 #include "script_objects/custom_command_table.h"
-#include "app/program_folder.h"
+#include "settings/configuration.h"
+#include "settings/recent_files.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void createStatusLine() {
 void checkFormatOptions() {
   HMENU format = formatMenu();
   for (int bit = 0; bit < 5; ++bit)
-    CheckMenuItem(format, 3 + bit, MF_BYPOSITION | (editor.option(1 << bit) ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(format, 3 + bit, MF_BYPOSITION | (documentState.option(1 << bit) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void openCommandLineFile(const wchar_t* commandLine) {
@@ -95,16 +96,16 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   DragAcceptFiles(editor.mainWindow, TRUE);
   createStatusLine();
 
-  editor.configPath = pathBesideProgram(L"welo.ini");
-  readConfiguration(editor.configPath.c_str());
-  editor.editorFont = createEditorFont(editor.fontFace, editor.fontSize, editor.dpi);
-  editor.editControl = createEditControl();
+  documentState.configPath = pathBesideProgram(L"welo.ini");
+  readConfiguration(documentState.configPath.c_str());
+  editor.editorFont = createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi);
+  editControl = createEditControl();
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
-  SetFocus(editor.editControl);
-  setEncoding(editor.currentEncoding);
-  setLineEnding(editor.currentLineEnding);
-  setIndentation(editor.tabSpaces);
+  SetFocus(editControl);
+  setEncoding(documentState.currentEncoding);
+  setLineEnding(documentState.currentLineEnding);
+  setIndentation(documentState.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
   startScriptHost();
@@ -113,11 +114,11 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
   std::fflush(stdout);
   ShowWindow(editor.mainWindow, showCommand);
-  if (!editor.option(OPTION_SHOW_STATUS_BAR)) ShowWindow(editor.statusLine, SW_HIDE);
+  if (!documentState.option(OPTION_SHOW_STATUS_BAR)) ShowWindow(editor.statusLine, SW_HIDE);
   return 0;
 }
 
 void shutdownEditor() {
-  saveConfigurationAtExit(editor.configPath.c_str());
+  saveConfigurationAtExit(documentState.configPath.c_str());
   deleteWindowFonts();
 }

@@ -3,6 +3,8 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 
 namespace {
 constexpr size_t STATUS_UNITS = 72;
@@ -29,7 +31,7 @@ std::wstring formatStatusText(int startLine, int startColumn, int endLine, int e
 }
 
 void updateStatusLine() {
-  HWND edit = editor.editControl;
+  HWND edit = editControl;
   int length = GetWindowTextLengthW(edit);
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -65,10 +67,10 @@ std::wstring titleForPath(const wchar_t* path) {
 }
 
 void setDocumentPath(const wchar_t* path) {
-  if (path && editor.currentPath && path == editor.currentPath->c_str()) return;
+  if (path && documentState.currentPath && path == documentState.currentPath->c_str()) return;
   if (path)
-    editor.currentPath = std::wstring(path);
+    documentState.currentPath = std::wstring(path);
   else
-    editor.currentPath.reset();
+    documentState.currentPath.reset();
   SetWindowTextW(editor.mainWindow, titleForPath(path).c_str());
 }

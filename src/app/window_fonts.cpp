@@ -2,6 +2,7 @@
 
 #include "app/editor_state.h"
 #include "app/screen_dpi.h"
+#include "document/document_state.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int fontCellHeight(HFONT font) {
 }
 
 void renewWindowFonts() {
-  replaceFont(editor.editorFont, createEditorFont(editor.fontFace, editor.fontSize, editor.dpi));
+  replaceFont(editor.editorFont, createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi));
   replaceFont(editor.statusFont, createStatusFont(editor.dpi));
 }
 

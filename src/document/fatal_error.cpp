@@ -11,6 +11,7 @@
 #include "app/editor_state.h"
 #include "app/program_folder.h"
 #include "document/file_access.h"
+#include "editing/edit_control.h"
 
 const int fatalMelody[FATAL_MELODY_STEPS] = {12,  -50, -50, -50, 4,   -50, -50, -50, 5,   -50,
                                              -50, -50, 6,   -50, -50, -50, 7,   -50, 9,   11,
@@ -42,7 +43,7 @@ bool onMainThread() {
 // Through the main thread's control, with a time limit when asked from
 // another thread, so a blocked main thread cannot keep the process alive.
 std::optional<std::wstring> editorTextForBackup() {
-  HWND edit = editor.editControl;
+  HWND edit = editControl;
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, TEXT_WAIT_MS, &length))
     return std::nullopt;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/editor_state.h"
 #include "app/main_window.h"
+#include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
@@ -30,27 +30,27 @@ void markRadioItem(int popupPosition, int itemCount, int position) {
 }  // namespace
 
 void setEncoding(int value) {
-  editor.currentEncoding = value;
+  documentState.currentEncoding = value;
   markRadioItem(ENCODING_POPUP, ENCODING_ROWS, encodingRowOf(value));
 }
 
 void setLineEnding(int value) {
-  editor.currentLineEnding = value;
+  documentState.currentLineEnding = value;
   markRadioItem(LINE_ENDING_POPUP, LINE_ENDING_ITEMS, value);
 }
 
 void setIndentation(int wanted) {
-  editor.tabSpaces = std::clamp(wanted, 0, INDENT_UNITS);
-  applyTabStops(editor.editControl);
+  documentState.tabSpaces = std::clamp(wanted, 0, INDENT_UNITS);
+  applyTabStops(editControl);
 
-  const std::wstring level = editor.tabSpaces == 0 ? L"\t" : std::wstring(editor.tabSpaces, L' ');
+  const std::wstring level = documentState.tabSpaces == 0 ? L"\t" : std::wstring(documentState.tabSpaces, L' ');
   std::wstring pattern = L"^" + level;
-  pattern.copy(editor.indentPattern, pattern.size());
-  editor.indentPattern[pattern.size()] = L'\0';
+  pattern.copy(documentState.indentPattern, pattern.size());
+  documentState.indentPattern[pattern.size()] = L'\0';
 
   wchar_t text[32];
-  if (editor.tabSpaces > 0)
-    wsprintfW(text, L"%d &spaces", editor.tabSpaces);
+  if (documentState.tabSpaces > 0)
+    wsprintfW(text, L"%d &spaces", documentState.tabSpaces);
   else
     lstrcpyW(text, L"&Spaces");
   HMENU popup = GetSubMenu(formatMenu(), INDENTATION_POPUP);
@@ -59,5 +59,5 @@ void setIndentation(int wanted) {
   item.fMask = MIIM_STRING;
   item.dwTypeData = text;
   SetMenuItemInfoW(popup, CMD_INDENT_SPACES, FALSE, &item);
-  markRadioItem(INDENTATION_POPUP, INDENTATION_ITEMS, editor.tabSpaces > 0 ? 1 : 0);
+  markRadioItem(INDENTATION_POPUP, INDENTATION_ITEMS, documentState.tabSpaces > 0 ? 1 : 0);
 }

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "document/document_codec.h"
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "document/format_setters.h"
@@ -13,12 +14,12 @@
 #include "editing/edit_control.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
-#include "settings/recent_files.h"
 #include "script/editor_events.h"
+#include "settings/recent_files.h"
 
 namespace {
 
-bool isModified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+bool isModified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 // True when there is nothing to lose, or the user agrees to lose it.
 bool mayDiscardChanges(const wchar_t* question) {
@@ -59,7 +60,7 @@ DecodedDocument loadFile(const wchar_t* path, int mode) {
   if (file.status == ReadStatus::tooLarge) return failedLoad(DecodeStatus::tooLarge);
   if (file.status != ReadStatus::ok) return failedLoad(DecodeStatus::unconvertible);
   std::optional<int> encoding;
-  if (mode & OPEN_SELECTED_ENCODING) encoding = editor.currentEncoding;
+  if (mode & OPEN_SELECTED_ENCODING) encoding = documentState.currentEncoding;
   return decodeDocument(file.bytes(), file.size, encoding, EDIT_TEXT_LIMIT);
 }
 
@@ -74,7 +75,7 @@ void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
 
 // A reload of a file that changed in one place changes only that place.
 void showText(const std::wstring& text, bool keepSelection) {
-  HWND edit = editor.editControl;
+  HWND edit = editControl;
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   replaceWholeText(edit, text);
@@ -95,8 +96,8 @@ void tellDroppedLastByte() {
 // Clears the auto-reload bit while it lives, so the activations that a
 // message box causes do not run the check again from inside it.
 struct AutoReloadPause {
-  AutoReloadPause() { editor.options &= ~OPTION_AUTO_RELOAD; }
-  ~AutoReloadPause() { editor.options |= OPTION_AUTO_RELOAD; }
+  AutoReloadPause() { documentState.options &= ~OPTION_AUTO_RELOAD; }
+  ~AutoReloadPause() { documentState.options |= OPTION_AUTO_RELOAD; }
 };
 
 }  // namespace
@@ -117,7 +118,7 @@ bool openDocument(const wchar_t* path, int mode) {
 
   DecodedDocument document = loadFile(file.c_str(), mode);
   if (!acceptDecoded(document.status, mode)) return false;
-  if (editor.currentPath) announceClosing(*editor.currentPath);
+  if (documentState.currentPath) announceClosing(*documentState.currentPath);
   if (!filterIncomingText(file, document.text)) return false;
 
   showText(document.text, (mode & OPEN_KEEP_SELECTION) != 0);
@@ -129,7 +130,7 @@ bool openDocument(const wchar_t* path, int mode) {
   updateRecentFiles(file.c_str());
   updateStatusLine();
   if (document.droppedLastByte) tellDroppedLastByte();
-  editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceOpened(file);
   return true;
 }
@@ -137,7 +138,7 @@ bool openDocument(const wchar_t* path, int mode) {
 void showOpenDialog(int mode) {
   std::optional<std::wstring> name = chooseFileName(nullptr, L"Open", true);
   if (name) openDocument(name->c_str(), mode);
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
 }
 
 bool openAfterSaveQuestion(const wchar_t* path, int mode) {
@@ -148,22 +149,22 @@ bool openAfterSaveQuestion(const wchar_t* path, int mode) {
 }
 
 void reloadDocument(int mode) {
-  if (!editor.currentPath) return;
+  if (!documentState.currentPath) return;
   if (!mayDiscardChanges(L"Are you sure to reload current file ?\r\nYou are going to lose all "
                          L"modifications made after its last save."))
     return;
-  openDocument(editor.currentPath->c_str(), mode);
+  openDocument(documentState.currentPath->c_str(), mode);
 }
 
 void checkExternalChange() {
-  if (!editor.currentPath) return;
-  const auto written = static_cast<std::uint32_t>(fileWriteTime(editor.currentPath->c_str()));
-  if (written <= editor.lastLoadTime) return;
+  if (!documentState.currentPath) return;
+  const auto written = static_cast<std::uint32_t>(fileWriteTime(documentState.currentPath->c_str()));
+  if (written <= documentState.lastLoadTime) return;
   AutoReloadPause pause;
   if (!mayDiscardChanges(L"The currently opened file has been modified by another process. Would you "
                          L"like to reload it ?\r\nYou may loose unsaved work."))
     return;
-  openDocument(editor.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
+  openDocument(documentState.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
 }
 
 void acceptOpenRequest(const std::wstring& path) {

@@ -8,11 +8,12 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "document/document_codec.h"
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
+#include "editing/edit_control.h"
 #include "script/editor_events.h"
 #include "settings/recent_files.h"
-#include "editing/edit_control.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 
 // Why the text could not be written, or no value once it is.
 std::optional<std::wstring> writeDocument(const std::wstring& path, const std::wstring& text) {
-  std::optional<std::string> bytes = encodeDocument(text, editor.currentLineEnding, editor.currentEncoding);
+  std::optional<std::string> bytes = encodeDocument(text, documentState.currentLineEnding, documentState.currentEncoding);
   if (!bytes)
-    return L"The encoding " + std::to_wstring(editor.currentEncoding) + L" is not available on this system.";
+    return L"The encoding " + std::to_wstring(documentState.currentEncoding) + L" is not available on this system.";
   const bool written = writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
   });
@@ -49,26 +50,26 @@ SaveResult saveDocument(const wchar_t* path) {
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) return saveFailed(path, systemErrorText(GetLastError()));
   const std::wstring& file = *full;
-  std::wstring text = controlText(editor.editControl);
+  std::wstring text = controlText(editControl);
   if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
   if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
   setDocumentPath(file.c_str());
   updateRecentFiles(file.c_str());
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
-  editor.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   announceSaved(file);
   return SaveResult::written;
 }
 
 SaveResult saveDocumentAs() {
-  const wchar_t* current = editor.currentPath ? editor.currentPath->c_str() : nullptr;
+  const wchar_t* current = documentState.currentPath ? documentState.currentPath->c_str() : nullptr;
   std::optional<std::wstring> name = chooseFileName(current, L"SAve as", false);
   const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::cancelled;
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
   return result;
 }
 
 SaveResult saveCurrentDocument() {
-  if (editor.currentPath) return saveDocument(editor.currentPath->c_str());
+  if (documentState.currentPath) return saveDocument(documentState.currentPath->c_str());
   return saveDocumentAs();
 }

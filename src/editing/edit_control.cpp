@@ -5,6 +5,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/window_layout.h"
+#include "document/document_state.h"
 #include "editing/line_index.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -18,18 +19,24 @@ std::wstring controlText(HWND control) {
 }
 
 void applyTabStops(HWND edit) {
-  int stop = editor.tabSpaces == 0 ? 16 : 4 * editor.tabSpaces;
+  int stop = documentState.tabSpaces == 0 ? 16 : 4 * documentState.tabSpaces;
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
 }
+
+HWND editControl = nullptr;
+
+namespace {
+WNDPROC editPreviousProc = nullptr;
+}  // namespace
 
 HWND createEditControl() {
   const RECT place = currentChildLayout().edit;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
-  if (!editor.option(OPTION_AUTO_LINE_WRAP)) style |= ES_AUTOHSCROLL;
+  if (!documentState.option(OPTION_AUTO_LINE_WRAP)) style |= ES_AUTOHSCROLL;
   HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top, place.right - place.left,
                               place.bottom - place.top, editor.mainWindow,
                               reinterpret_cast<HMENU>(IDC_EDIT_CONTROL), editor.instance, nullptr);
-  editor.editPreviousProc = reinterpret_cast<WNDPROC>(
+  editPreviousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editControlProc)));
   SendMessageW(edit, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(editor.editorFont), TRUE);
@@ -42,7 +49,7 @@ namespace {
 bool isModifierKey(WPARAM key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
 
 void onKeyRelease(WPARAM key) {
-  if (editor.option(OPTION_SHOW_STATUS_BAR) &&
+  if (documentState.option(OPTION_SHOW_STATUS_BAR) &&
       (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
     updateStatusLine();
   if (key == VK_UP || key == VK_DOWN) {
@@ -90,12 +97,12 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
       forgetDocumentLines();
       break;
   }
-  return CallWindowProcW(editor.editPreviousProc, window, message, wParam, lParam);
+  return CallWindowProcW(editPreviousProc, window, message, wParam, lParam);
 }
 
 void recreateEditControl() {
-  editor.options ^= OPTION_AUTO_LINE_WRAP;
-  HWND old = editor.editControl;
+  documentState.options ^= OPTION_AUTO_LINE_WRAP;
+  HWND old = editControl;
   DWORD start = 0, end = 0;
   SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const std::wstring text = controlText(old);
@@ -104,7 +111,7 @@ void recreateEditControl() {
   DestroyWindow(old);
 
   HWND edit = createEditControl();
-  editor.editControl = edit;
+  editControl = edit;
   followEditControl(edit);
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETMODIFY, modified, 0);
@@ -114,6 +121,6 @@ void recreateEditControl() {
 
   HMENU format = GetSubMenu(GetMenu(editor.mainWindow), 2);
   CheckMenuItem(format, 1253,
-                MF_BYCOMMAND | (editor.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
+                MF_BYCOMMAND | (documentState.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
   updateStatusLine();
 }

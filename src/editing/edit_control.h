@@ -6,6 +6,10 @@
 
 constexpr int EDIT_TEXT_LIMIT = 0x4000000;
 
+// The document's control, a child of the main window; replaced when line
+// wrap is switched.
+extern HWND editControl;
+
 // Creates the control in its place in the main window.
 HWND createEditControl();
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

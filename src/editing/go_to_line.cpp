@@ -3,16 +3,17 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 constexpr int FIELD_UNITS = 48;
 
-int lineCount() { return static_cast<int>(SendMessageW(editor.editControl, EM_GETLINECOUNT, 0, 0)); }
+int lineCount() { return static_cast<int>(SendMessageW(editControl, EM_GETLINECOUNT, 0, 0)); }
 
 int caretLine() {
-  return static_cast<int>(SendMessageW(editor.editControl, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+  return static_cast<int>(SendMessageW(editControl, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
 }
 
 void initialise(HWND dialog) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/undo_history.h"
@@ -22,7 +24,7 @@ int leadingBlanks(std::wstring_view text) {
 }
 
 LRESULT sendToEdit(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessageW(editor.editControl, message, wParam, lParam);
+  return SendMessageW(editControl, message, wParam, lParam);
 }
 
 // Typed as if from the keyboard: through the control's hooks, so the undo
@@ -38,7 +40,7 @@ struct Line {
 // The document line that holds the character at position, from the line
 // index: Enter and its script event work on lines between line breaks.
 Line documentLineAt(int position) {
-  const ControlLines lines(editor.editControl);
+  const ControlLines lines(editControl);
   Line line;
   line.index = lines.index().lineOf(position);
   line.start = lines.index().start(line.index);
@@ -53,7 +55,7 @@ Line rowAt(int position) {
   line.index = static_cast<int>(sendToEdit(EM_LINEFROMCHAR, position));
   line.start = static_cast<int>(sendToEdit(EM_LINEINDEX, line.index));
   const size_t length = sendToEdit(EM_LINELENGTH, line.start);
-  LockedDocumentText document(editor.editControl);
+  LockedDocumentText document(editControl);
   const std::wstring_view text = document.text();
   const size_t start = std::min<size_t>(line.start, text.size());
   line.text = text.substr(start, std::min(length, text.size() - start));
@@ -106,8 +108,8 @@ void breakLineWithIndent() {
 }
 
 void typeIndent(int levels) {
-  const wchar_t unit = levels > 0 ? (editor.tabSpaces > 0 ? L' ' : L'\t') : L'\b';
-  const int perLevel = editor.tabSpaces > 0 ? editor.tabSpaces : 1;
+  const wchar_t unit = levels > 0 ? (documentState.tabSpaces > 0 ? L' ' : L'\t') : L'\b';
+  const int perLevel = documentState.tabSpaces > 0 ? documentState.tabSpaces : 1;
   for (int level = 0; level < std::abs(levels); ++level)
     for (int i = 0; i < perLevel; ++i) typeCharacter(unit);
 }
@@ -122,9 +124,9 @@ void handleTabKey() {
   // The selection is matched as a text of its own: "^" is its start and every
   // line start inside it. The patterns hold no letters, so case does not matter.
   if (shift)
-    replaceAllInRange(start, end, start, end, editor.indentPattern, L"", false, true);
+    replaceAllInRange(start, end, start, end, documentState.indentPattern, L"", false, true);
   else
-    replaceAllInRange(start, end, start, end, L"^", editor.indentString(), false, true);
+    replaceAllInRange(start, end, start, end, L"^", documentState.indentString(), false, true);
 }
 
 void insertAtCaret(std::wstring_view text) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::wstring_view LineIndex::line(std::wstring_view text, int line) const {
 }
 
 ControlLines::ControlLines(HWND control) : index_(&own_) {
-  if (control == editor.editControl) {
+  if (control == editControl) {
     const KeptLines& kept = documentLines(control);
     if (kept.buffer)
       text_.emplace(kept.buffer, kept.length);

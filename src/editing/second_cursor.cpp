@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-#include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
 
 SecondCursor secondCursor;
 
 namespace {
 int selectionEnd() {
   DWORD start = 0, end = 0;
-  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   return static_cast<int>(end);
 }
@@ -19,7 +19,7 @@ int selectionEnd() {
 void switchCursor() {
   const int caret = selectionEnd();
   if (!secondCursor.active) secondCursor.position = caret;
-  SendMessageW(editor.editControl, EM_SETSEL, secondCursor.position, secondCursor.position);
+  SendMessageW(editControl, EM_SETSEL, secondCursor.position, secondCursor.position);
   secondCursor.active = true;
   secondCursor.position = caret;
   updateStatusLine();
@@ -29,8 +29,8 @@ void joinCursors() { secondCursor.active = false; }
 
 void selectToSecondCursor() {
   if (!secondCursor.active) return;
-  SendMessageW(editor.editControl, EM_SETSEL, secondCursor.position, selectionEnd());
-  SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+  SendMessageW(editControl, EM_SETSEL, secondCursor.position, selectionEnd());
+  SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
   secondCursor.active = false;
   updateStatusLine();
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_difference.h"
@@ -69,7 +69,7 @@ void moveWholeTextTo(int slot) {
 // The slot takes the control's text: as the whole text passed on from the
 // slot below it, changed where the two differ, or as a copy for the first slot.
 void takeDocumentText(int slot) {
-  LockedDocumentText document(editor.editControl);
+  LockedDocumentText document(editControl);
   const std::wstring_view text = document.text();
   if (slot == 0 || undoHistory.whole < 0) {
     undoHistory.slots[slot].text.reserve(roomFor(text.size()));
@@ -93,7 +93,7 @@ size_t historyUnits() {
 void captureSnapshot(int slot) {
   UndoSnapshot& snapshot = undoHistory.slots[slot];
   DWORD start = 0, end = 0;
-  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   takeDocumentText(slot);
   snapshot.filled = true;
@@ -130,11 +130,11 @@ void restoreSnapshot(int slot) {
   const UndoSnapshot& snapshot = undoHistory.slots[slot];
   if (!snapshot.filled) return;
   moveWholeTextTo(slot);
-  replaceWholeText(editor.editControl, snapshot.text);
-  SendMessageW(editor.editControl, EM_SETSEL, snapshot.selectionStart, snapshot.selectionEnd);
+  replaceWholeText(editControl, snapshot.text);
+  SendMessageW(editControl, EM_SETSEL, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;
-  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   updateStatusLine();
 }
 

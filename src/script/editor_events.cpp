@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/handler_calls.h"
 #include "script/object_helpers.h"
@@ -141,12 +141,6 @@ const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT] = {
     "onBeforeOpen", "onBeforeSave", "onUpDown",    "onEnter",
 };
 
-bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text) {
-  if (outcome.kind == FilterOutcome::CANCEL) return false;
-  if (outcome.kind == FilterOutcome::REPLACE) text = std::move(outcome.text);
-  return true;
-}
-
 void raiseAfterNew() {
   if (!scriptHost.events[EVENT_AFTER_NEW].isSet()) return;
   raise([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },
@@ -163,7 +157,7 @@ FilterOutcome raiseBeforeOpen(const wchar_t* path, const wchar_t* text) {
 
 FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
   // The text being saved is the document's.
-  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text, editor.editControl);
+  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text, editControl);
 }
 
 EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {

@@ -8,25 +8,8 @@
 
 #include <string>
 
-// What onBeforeOpen and onBeforeSave decide about the text.
-struct FilterOutcome {
-  enum Kind { KEEP, CANCEL, REPLACE };
-  Kind kind = KEEP;
-  std::wstring text;  // the new text for REPLACE (may be empty)
-};
-
-// Applies an outcome to the text it was raised for: false for CANCEL (stop
-// silently), the new text for REPLACE, true otherwise. So the open and save
-// paths can write `if (!applyFilterOutcome(raiseBeforeSave(path, text.c_str()), text))`.
-bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text);
-
-// What onEnter asks for on the new line.
-struct EnterOutcome {
-  enum Kind { NOTHING, INDENT, INSERT };
-  Kind kind = NOTHING;
-  int levels = 0;     // INDENT: indentation levels to add (negative: remove), -100..100
-  std::wstring text;  // INSERT: text to insert at the caret, never empty
-};
+#include "document/document_events.h"
+#include "editing/editing_events.h"
 
 enum class ScriptWindowKind { OUTPUT, CHOICE };
 

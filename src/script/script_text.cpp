@@ -5,10 +5,11 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
 
-unsigned scriptCodePage() { return editor.scriptEncoding == CP_UTF8 ? CP_UTF8 : CP_ACP; }
+unsigned scriptCodePage() { return documentState.scriptEncoding == CP_UTF8 ? CP_UTF8 : CP_ACP; }
 
 bool scriptsUseUtf8() { return scriptCodePage() == CP_UTF8; }
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
@@ -63,12 +65,12 @@ PropertyKey propertyOf(const char* key) {
 // The document's properties belong to the UI thread: read there, whichever
 // thread runs the script.
 void pushDocumentPath(lua_State* L) {
-  const std::optional<std::wstring> path = runOnUiThread([] { return editor.currentPath; });
+  const std::optional<std::wstring> path = runOnUiThread([] { return documentState.currentPath; });
   pushScriptText(L, path ? path->c_str() : nullptr);
 }
 
-void pushDocumentNumber(lua_State* L, const int EditorState::*field) {
-  lua_pushinteger(L, runOnUiThread([field] { return editor.*field; }));
+void pushDocumentNumber(lua_State* L, const int DocumentState::*field) {
+  lua_pushinteger(L, runOnUiThread([field] { return documentState.*field; }));
 }
 
 // A value the next save can write: a row of the Encoding menu, or a code
@@ -85,7 +87,7 @@ bool isUsableEncoding(lua_Integer value) {
 }
 
 void pushEditObject(lua_State* L) {
-  HWND control = editor.editControl;
+  HWND control = editControl;
   editObjectBlock = static_cast<HWND*>(newObject(L, &control, sizeof control, "edithandle"));
   lua_pushlightuserdata(L, &editObjectBlock);
   lua_pushvalue(L, -2);
@@ -123,11 +125,11 @@ int windowIndex(lua_State* L) {
   const PropertyKey found = propertyOf(key);
   switch (found.property) {
     case Property::FILENAME: pushDocumentPath(L); return 1;
-    case Property::ENCODING: pushDocumentNumber(L, &EditorState::currentEncoding); return 1;
-    case Property::LINE_ENDING: pushDocumentNumber(L, &EditorState::currentLineEnding); return 1;
-    case Property::TAB_SPACES: pushDocumentNumber(L, &EditorState::tabSpaces); return 1;
+    case Property::ENCODING: pushDocumentNumber(L, &DocumentState::currentEncoding); return 1;
+    case Property::LINE_ENDING: pushDocumentNumber(L, &DocumentState::currentLineEnding); return 1;
+    case Property::TAB_SPACES: pushDocumentNumber(L, &DocumentState::tabSpaces); return 1;
     case Property::INDENT_STRING:
-      pushScriptText(L, runOnUiThread([] { return std::wstring(editor.indentString()); }));
+      pushScriptText(L, runOnUiThread([] { return std::wstring(documentState.indentString()); }));
       return 1;
     case Property::CONTEXT_STRING: pushContextText(L); return 1;
     case Property::EVENT: {

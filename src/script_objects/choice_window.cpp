@@ -1,6 +1,7 @@
 #include "script_objects/choice_window.h"
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script_objects/script_windows.h"
@@ -50,7 +51,7 @@ void choose(HWND window) {
     return;
   }
   const bool toEditor = raiseChoiceAction(list, chosen->index, chosen->text.c_str());
-  SetFocus(toEditor ? editor.editControl : list);
+  SetFocus(toEditor ? editControl : list);
 }
 
 void cancel(HWND window) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/edit_control.h"
 #include "editing/line_index.h"
@@ -119,7 +118,7 @@ bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_ST
 void moveSelection(HWND control, int start, int end) {
   SendMessageW(control, EM_SETSEL, start, end);
   SendMessageW(control, EM_SCROLLCARET, 0, 0);
-  if (control == editor.editControl) updateStatusLine();
+  if (control == editControl) updateStatusLine();
 }
 
 enum class EditProperty {
@@ -301,7 +300,7 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   const Selection kept = selectionOf(control);
   const Selection range = replacedRange(control, start, end, kept);
   if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
-  const bool document = control == editor.editControl;
+  const bool document = control == editControl;
   if (document) {
     undoHistory.snapshotPending = true;
     noteEdit(0);

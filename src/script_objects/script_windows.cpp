@@ -1,6 +1,7 @@
 #include "script_objects/script_windows.h"
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
 #include "script/script_host.h"
@@ -51,7 +52,7 @@ void closeScriptWindow(HWND window, ScriptWindowKind kind) {
     runProtected(scriptHost.state, [control](lua_State* L) { releaseControlHandlers(L, control); });
   }
   DestroyWindow(window);
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
 }
 
 void forgetScriptWindow(HWND window) { removeModelessDialog(window); }

@@ -9,6 +9,7 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
 #include "editing/locked_document_text.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
@@ -26,12 +27,12 @@ struct Selection {
 
 Selection currentSelection() {
   DWORD start = 0, end = 0;
-  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-void select(int start, int end) { SendMessageW(editor.editControl, EM_SETSEL, start, end); }
+void select(int start, int end) { SendMessageW(editControl, EM_SETSEL, start, end); }
 
 // A search's answer: the match or none, or why there is no answer.
 using SearchAnswer = std::expected<std::optional<TextMatch>, RegexFailure>;
@@ -76,7 +77,7 @@ void warnTooComplex(const wchar_t* text) {
 void showMatch(const SearchAnswer& answer) {
   if (answer && *answer) {
     select((*answer)->start, (*answer)->end);
-    SendMessageW(editor.editControl, EM_SCROLLCARET, 0, 0);
+    SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
   } else if (!answer && answer.error() == RegexFailure::tooComplex) {
     warnTooComplex(TOO_COMPLEX);
   } else {
@@ -100,7 +101,7 @@ void findNext() {
   const int from = selection.start + (selection.end > selection.start ? 1 : 0);
   SearchAnswer answer;
   {
-    LockedDocumentText document(editor.editControl);
+    LockedDocumentText document(editControl);
     answer = findForward(document.text(), from);
   }
   showMatch(answer);
@@ -111,7 +112,7 @@ void findPrevious() {
   const Selection selection = currentSelection();
   SearchAnswer answer;
   {
-    LockedDocumentText document(editor.editControl);
+    LockedDocumentText document(editControl);
     answer = findBackward(document.text(), selection.start);
   }
   showMatch(answer);
@@ -125,7 +126,7 @@ void replaceAllRequest() {
   int rangeStart = selection.start, rangeEnd = selection.end;
   if (rangeEnd - rangeStart < 1) {
     rangeStart = 0;
-    rangeEnd = GetWindowTextLengthW(editor.editControl);
+    rangeEnd = GetWindowTextLengthW(editControl);
   }
   replaceAllInRange(rangeStart, rangeEnd, selection.start, selection.end,
                     searchSettings.searchText.value_or(L""),
@@ -144,7 +145,7 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
   }
   std::expected<std::wstring, RegexFailure> result;
   {
-    LockedDocumentText document(editor.editControl);
+    LockedDocumentText document(editControl);
     const std::wstring_view text = document.text();
     // An empty document: the snapshot stays, and typing goes on in this undo step.
     if (text.empty()) return;
@@ -158,7 +159,7 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
   }
   if (result) {
     // Only the span from the first to the last change reaches the control.
-    replaceRange(editor.editControl, rangeStart, rangeEnd, *result);
+    replaceRange(editControl, rangeStart, rangeEnd, *result);
     if (keptEnd - keptStart > 0)
       select(rangeStart, rangeStart + static_cast<int>(result->size()));
     else

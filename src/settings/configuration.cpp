@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/text_conversion.h"
 #include "settings/recent_files.h"
@@ -17,17 +18,17 @@ namespace {
 
 struct NumberKey {
   const char* name;
-  int EditorState::*field;
+  int DocumentState::*field;
 };
 
 // In the order the writer puts them.
 constexpr NumberKey DEFAULT_KEYS[] = {
-    {"defaultEncoding", &EditorState::defaultEncoding},
-    {"defaultLineEnding", &EditorState::defaultLineEnding},
-    {"defaultTabSpaces", &EditorState::defaultTabSpaces},
+    {"defaultEncoding", &DocumentState::defaultEncoding},
+    {"defaultLineEnding", &DocumentState::defaultLineEnding},
+    {"defaultTabSpaces", &DocumentState::defaultTabSpaces},
 };
-constexpr NumberKey FONT_SIZE_KEY = {"fontSize", &EditorState::fontSize};
-constexpr NumberKey SCRIPT_ENCODING_KEY = {"scriptEncoding", &EditorState::scriptEncoding};
+constexpr NumberKey FONT_SIZE_KEY = {"fontSize", &DocumentState::fontSize};
+constexpr NumberKey SCRIPT_ENCODING_KEY = {"scriptEncoding", &DocumentState::scriptEncoding};
 constexpr char FONT_FACE_KEY[] = "fontFace";
 
 // Bit order, which is also the writer's order.
@@ -80,22 +81,22 @@ void applyRecentFile(int slot, const std::string& value) {
 void applySetting(const std::string& key, const std::string& value) {
   for (const NumberKey& number : DEFAULT_KEYS)
     if (equalsIgnoringCase(key, number.name)) {
-      editor.*number.field = numberValue(value);
+      documentState.*number.field = numberValue(value);
       return;
     }
   for (const NumberKey& number : {FONT_SIZE_KEY, SCRIPT_ENCODING_KEY})
     if (equalsIgnoringCase(key, number.name)) {
-      editor.*number.field = numberValue(value);
+      documentState.*number.field = numberValue(value);
       return;
     }
   for (int bit = 0; bit < 5; ++bit)
     if (equalsIgnoringCase(key, OPTION_KEYS[bit])) {
       const bool on = equalsIgnoringCase(value, "true") || numberValue(value) != 0;
-      editor.options = on ? editor.options | (1 << bit) : editor.options & ~(1 << bit);
+      documentState.options = on ? documentState.options | (1 << bit) : documentState.options & ~(1 << bit);
       return;
     }
   if (equalsIgnoringCase(key, FONT_FACE_KEY)) {
-    copyCut(editor.fontFace, FONT_FACE_UNITS, ansiToWide(value));
+    copyCut(documentState.fontFace, FONT_FACE_UNITS, ansiToWide(value));
     return;
   }
   if (int slot = recentSlotOfKey(key); slot >= 0) applyRecentFile(slot, value);
@@ -151,10 +152,10 @@ void readConfigurationText(const std::string& text) {
     applyLine(text.substr(start, end - start));
     start = end;
   }
-  editor.defaultTabSpaces = std::clamp(editor.defaultTabSpaces, 0, 8);
-  editor.currentEncoding = editor.defaultEncoding;
-  editor.currentLineEnding = editor.defaultLineEnding;
-  editor.tabSpaces = editor.defaultTabSpaces;
+  documentState.defaultTabSpaces = std::clamp(documentState.defaultTabSpaces, 0, 8);
+  documentState.currentEncoding = documentState.defaultEncoding;
+  documentState.currentLineEnding = documentState.defaultLineEnding;
+  documentState.tabSpaces = documentState.defaultTabSpaces;
 }
 
 void readConfiguration(const wchar_t* path) {
@@ -165,13 +166,13 @@ void readConfiguration(const wchar_t* path) {
 
 std::string configurationText() {
   std::string text;
-  for (const NumberKey& number : DEFAULT_KEYS) text += numberLine(number.name, editor.*number.field);
-  for (int bit = 0; bit < 5; ++bit) text += numberLine(OPTION_KEYS[bit], editor.option(1 << bit));
+  for (const NumberKey& number : DEFAULT_KEYS) text += numberLine(number.name, documentState.*number.field);
+  for (int bit = 0; bit < 5; ++bit) text += numberLine(OPTION_KEYS[bit], documentState.option(1 << bit));
   // A face the file cannot hold is left out; the next start uses the default.
-  if (std::optional<std::string> face = exactAnsiBytes(editor.fontFace))
+  if (std::optional<std::string> face = exactAnsiBytes(documentState.fontFace))
     text += std::string(FONT_FACE_KEY) + "=" + *face + "\r\n";
-  text += numberLine(FONT_SIZE_KEY.name, editor.*FONT_SIZE_KEY.field);
-  text += numberLine(SCRIPT_ENCODING_KEY.name, editor.*SCRIPT_ENCODING_KEY.field);
+  text += numberLine(FONT_SIZE_KEY.name, documentState.*FONT_SIZE_KEY.field);
+  text += numberLine(SCRIPT_ENCODING_KEY.name, documentState.*SCRIPT_ENCODING_KEY.field);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) text += recentFileLine(slot);
   return text;
 }

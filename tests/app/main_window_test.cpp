@@ -7,6 +7,8 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -34,7 +36,7 @@ TEST(MainWindow, LaysOutTheChildrenOnResize) {
   SetWindowPos(editor.mainWindow, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
   RECT client;
   GetClientRect(editor.mainWindow, &client);
-  RECT edit = childRect(editor.editControl), status = childRect(editor.statusLine);
+  RECT edit = childRect(editControl), status = childRect(editor.statusLine);
   EXPECT_EQ(edit.left, 10);
   EXPECT_EQ(edit.top, 10);
   EXPECT_EQ(edit.right - edit.left, client.right - 20);
@@ -59,7 +61,7 @@ TEST(MainWindow, PaintsTheStripsAroundTheControls) {
   HBRUSH fill = CreateSolidBrush(unpainted);
   FillRect(memory, &client, fill);
   SendMessageW(editor.mainWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-  const RECT edit = childRect(editor.editControl);
+  const RECT edit = childRect(editControl);
   const POINT strip[] = {{5, 5}, {client.right / 2, edit.bottom + 5}, {client.right - 5, client.bottom / 2}};
   for (const POINT& point : strip)
     EXPECT_EQ(GetPixel(memory, point.x, point.y), GetNearestColor(memory, GetSysColor(COLOR_SCROLLBAR)))
@@ -115,19 +117,19 @@ TEST(MainWindow, OptionTogglesFlipTheirBitAndCheckMark) {
                {CMD_SMART_HOME, OPTION_SMART_HOME},
                {CMD_SHOW_STATUS_BAR, OPTION_SHOW_STATUS_BAR}};
   for (const Case& c : cases) {
-    const bool before = editor.option(c.flag);
+    const bool before = documentState.option(c.flag);
     command(c.id);
-    EXPECT_EQ(editor.option(c.flag), !before) << c.id;
+    EXPECT_EQ(documentState.option(c.flag), !before) << c.id;
     EXPECT_EQ(checked(c.id), !before) << c.id;
     command(c.id);
-    EXPECT_EQ(editor.option(c.flag), before) << c.id;
+    EXPECT_EQ(documentState.option(c.flag), before) << c.id;
     EXPECT_EQ(checked(c.id), before) << c.id;
   }
 }
 
 TEST(MainWindow, ShowStatusBarHidesAndShowsTheLine) {
   ensureEditorStarted();
-  ASSERT_TRUE(editor.option(OPTION_SHOW_STATUS_BAR));
+  ASSERT_TRUE(documentState.option(OPTION_SHOW_STATUS_BAR));
   command(CMD_SHOW_STATUS_BAR);
   EXPECT_FALSE(IsWindowVisible(editor.statusLine));
   command(CMD_SHOW_STATUS_BAR);
@@ -154,7 +156,7 @@ TEST(MainWindow, SelectAllSelectsTheWholeText) {
 TEST(MainWindow, AcceleratorRunsItsCommandThroughTheLoop) {
   resetDocument();
   setEditText(L"abc", 1, 1);
-  pressKey(editor.editControl, 'A', MODIFIER_CTRL);
+  pressKey(editControl, 'A', MODIFIER_CTRL);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{0}, DWORD{3}));
 }
 
@@ -171,39 +173,39 @@ TEST(AutoLineWrap, ReCreationKeepsTextSelectionModifiedFlagAndHistory) {
   resetDocument();
   resetUndoHistory();
   typeText(L"hello world");
-  SendMessageW(editor.editControl, EM_SETSEL, 2, 7);
+  SendMessageW(editControl, EM_SETSEL, 2, 7);
   switchCursor();  // plants a second cursor at 7
-  SendMessageW(editor.editControl, EM_SETSEL, 2, 7);
-  HWND before = editor.editControl;
-  const int wrapBefore = editor.options & OPTION_AUTO_LINE_WRAP;
+  SendMessageW(editControl, EM_SETSEL, 2, 7);
+  HWND before = editControl;
+  const int wrapBefore = documentState.options & OPTION_AUTO_LINE_WRAP;
 
   command(CMD_AUTO_LINE_WRAP);
 
-  EXPECT_NE(editor.editControl, before);
+  EXPECT_NE(editControl, before);
   EXPECT_FALSE(IsWindow(before));
-  EXPECT_NE(editor.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
-  EXPECT_EQ(checked(CMD_AUTO_LINE_WRAP), editor.option(OPTION_AUTO_LINE_WRAP));
-  const LONG style = GetWindowLongW(editor.editControl, GWL_STYLE);
-  EXPECT_EQ((style & ES_AUTOHSCROLL) == 0, editor.option(OPTION_AUTO_LINE_WRAP));
+  EXPECT_NE(documentState.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
+  EXPECT_EQ(checked(CMD_AUTO_LINE_WRAP), documentState.option(OPTION_AUTO_LINE_WRAP));
+  const LONG style = GetWindowLongW(editControl, GWL_STYLE);
+  EXPECT_EQ((style & ES_AUTOHSCROLL) == 0, documentState.option(OPTION_AUTO_LINE_WRAP));
   EXPECT_EQ(editText(), L"hello world");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
-  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
-  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_EQ(GetFocus(), editControl);
   EXPECT_TRUE(secondCursor.active);
   EXPECT_EQ(secondCursor.position, 7);
 
   command(CMD_UNDO);  // the history survived the exchange
   EXPECT_EQ(editText(), L"");
   command(CMD_AUTO_LINE_WRAP);
-  EXPECT_EQ(editor.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
+  EXPECT_EQ(documentState.options & OPTION_AUTO_LINE_WRAP, wrapBefore);
 }
 
 TEST(AutoLineWrap, UnmodifiedStaysUnmodified) {
   resetDocument();
   setEditText(L"text");
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   command(CMD_AUTO_LINE_WRAP);
-  EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
   command(CMD_AUTO_LINE_WRAP);
 }
 
@@ -226,7 +228,7 @@ TEST(Closing, CancelKeepsTheWindowAndTheText) {
   EXPECT_EQ(answer.text(), L"Do you want to save changes to Untitled before closing?");
   EXPECT_FALSE(takeQuitMessage());
   EXPECT_EQ(editText(), L"keep me");
-  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
 }
 
 TEST(Closing, NoDiscardsAndCloses) {
@@ -242,11 +244,11 @@ TEST(Closing, NoDiscardsAndCloses) {
 TEST(NewDocument, EmptiesTheTextAndForgetsTheHistory) {
   resetDocument();
   setEditText(L"old");
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   SendMessageW(editor.mainWindow, WM_COPYDATA, 0, 0);  // harmless: no data
   typeText(L"x");
   switchCursor();
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   command(CMD_NEW);
   EXPECT_EQ(editText(), L"");
   EXPECT_FALSE(secondCursor.active);

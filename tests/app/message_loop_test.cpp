@@ -2,6 +2,8 @@
 
 #include "app/editor_state.h"
 #include "app/message_loop.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "script_objects/modeless_dialog_list.h"
 #include "support/editor_fixture.h"
 
@@ -20,11 +22,11 @@ class EditKeys : public testing::Test {
  protected:
   void SetUp() override {
     resetDocument();
-    savedOptions = editor.options;
+    savedOptions = documentState.options;
     takeEditKeyPosts();
   }
   void TearDown() override {
-    editor.options = savedOptions;
+    documentState.options = savedOptions;
     editor.modifierKeys = 0;
   }
   int savedOptions = 0;
@@ -50,48 +52,48 @@ TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
   };
   const WPARAM modifierKey[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
   for (const Case& c : cases) {
-    editor.options = c.options;
+    documentState.options = c.options;
     editor.modifierKeys = 0;
     for (int bit = 0; bit < 3; ++bit)
-      if (c.modifiers & (1 << bit)) feedModifier(editor.editControl, modifierKey[bit], true);
-    feedMessage(editor.editControl, WM_KEYDOWN, c.key);
+      if (c.modifiers & (1 << bit)) feedModifier(editControl, modifierKey[bit], true);
+    feedMessage(editControl, WM_KEYDOWN, c.key);
     std::vector<LPARAM> posts = takeEditKeyPosts();
     if (c.posted)
       EXPECT_EQ(posts, std::vector<LPARAM>{static_cast<LPARAM>(c.key)}) << c.what;
     else
       EXPECT_TRUE(posts.empty()) << c.what;
     for (int bit = 0; bit < 3; ++bit)
-      if (c.modifiers & (1 << bit)) feedModifier(editor.editControl, modifierKey[bit], false);
+      if (c.modifiers & (1 << bit)) feedModifier(editControl, modifierKey[bit], false);
     EXPECT_EQ(editor.modifierKeys, 0) << c.what;
   }
 }
 
 TEST_F(EditKeys, KeysForOtherWindowsAreNotDiverted) {
-  editor.options |= OPTION_FOLLOW_INDENTATION;
+  documentState.options |= OPTION_FOLLOW_INDENTATION;
   feedMessage(editor.mainWindow, WM_KEYDOWN, VK_RETURN);
   EXPECT_TRUE(takeEditKeyPosts().empty());
 }
 
 TEST_F(EditKeys, ModifiersAreTracked) {
-  feedModifier(editor.editControl, VK_SHIFT, true);
-  feedModifier(editor.editControl, VK_CONTROL, true);
+  feedModifier(editControl, VK_SHIFT, true);
+  feedModifier(editControl, VK_CONTROL, true);
   EXPECT_EQ(editor.modifierKeys, MODIFIER_SHIFT | MODIFIER_CTRL);
-  feedModifier(editor.editControl, VK_SHIFT, false);
+  feedModifier(editControl, VK_SHIFT, false);
   EXPECT_EQ(editor.modifierKeys, MODIFIER_CTRL);
-  feedModifier(editor.editControl, VK_CONTROL, false);
+  feedModifier(editControl, VK_CONTROL, false);
   EXPECT_EQ(editor.modifierKeys, 0);
-  feedModifier(editor.editControl, VK_MENU, true);
+  feedModifier(editControl, VK_MENU, true);
   EXPECT_EQ(editor.modifierKeys, MODIFIER_ALT);
-  feedModifier(editor.editControl, VK_MENU, false);
+  feedModifier(editControl, VK_MENU, false);
   EXPECT_EQ(editor.modifierKeys, 0);
 }
 
 TEST_F(EditKeys, AReleaseSwallowedByAModalLoopDoesNotLeaveTheModifierHeld) {
   // Ctrl+G or Alt+T open a dialog or a menu whose own loop takes the release.
   for (WPARAM modifier : {VK_CONTROL, VK_MENU}) {
-    feedModifier(editor.editControl, modifier, true);
+    feedModifier(editControl, modifier, true);
     setKeyState(modifier, false);
-    feedMessage(editor.editControl, WM_KEYDOWN, VK_TAB);
+    feedMessage(editControl, WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(takeEditKeyPosts(), std::vector<LPARAM>{VK_TAB}) << modifier;
     EXPECT_EQ(editor.modifierKeys, 0) << modifier;
   }
@@ -120,11 +122,11 @@ class WindowCycle : public testing::Test {
     pumpMessages();
   }
   HWND ctrlTab(bool shift) {
-    feedModifier(editor.editControl, VK_CONTROL, true);
-    if (shift) feedModifier(editor.editControl, VK_SHIFT, true);
+    feedModifier(editControl, VK_CONTROL, true);
+    if (shift) feedModifier(editControl, VK_SHIFT, true);
     feedMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
-    if (shift) feedModifier(editor.editControl, VK_SHIFT, false);
-    feedModifier(editor.editControl, VK_CONTROL, false);
+    if (shift) feedModifier(editControl, VK_SHIFT, false);
+    feedModifier(editControl, VK_CONTROL, false);
     pumpMessages();
     return GetForegroundWindow();
   }

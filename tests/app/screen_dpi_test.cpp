@@ -4,6 +4,8 @@
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "script_objects/output_window.h"
 #include "support/editor_fixture.h"
 
@@ -88,8 +90,8 @@ TEST(DpiChange, FontsAndLayoutFollowTheNewScreen) {
 
   EXPECT_TRUE(windowRect(editor.mainWindow) == suggested) << describe(windowRect(editor.mainWindow));
   EXPECT_EQ(editor.dpi, 144);
-  EXPECT_EQ(fontOf(editor.editControl).lfHeight, MulDiv(editor.fontSize, 144, 72));
-  EXPECT_STREQ(fontOf(editor.editControl).lfFaceName, editor.fontFace);
+  EXPECT_EQ(fontOf(editControl).lfHeight, MulDiv(documentState.fontSize, 144, 72));
+  EXPECT_STREQ(fontOf(editControl).lfFaceName, documentState.fontFace);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(output, WM_GETFONT, 0, 0)), editor.editorFont);
   EXPECT_EQ(GetObjectType(oldFont), 0u) << "the old font is deleted";
   EXPECT_GT(std::abs(fontOf(editor.statusLine).lfHeight), std::abs(statusBefore.lfHeight));
@@ -97,15 +99,15 @@ TEST(DpiChange, FontsAndLayoutFollowTheNewScreen) {
   GetClientRect(editor.statusLine, &statusInside);
   EXPECT_GE(statusInside.bottom, fontCellHeight(editor.statusFont)) << "the status text shows whole";
   const ChildLayout layout = currentChildLayout();
-  EXPECT_TRUE(childRect(editor.editControl) == layout.edit) << describe(childRect(editor.editControl));
+  EXPECT_TRUE(childRect(editControl) == layout.edit) << describe(childRect(editControl));
   EXPECT_TRUE(childRect(editor.statusLine) == layout.status) << describe(childRect(editor.statusLine));
   EXPECT_EQ(layout.edit.left, 15);
 
   changeDpi(dpiBefore, before);
   EXPECT_TRUE(windowRect(editor.mainWindow) == before);
-  EXPECT_EQ(fontOf(editor.editControl).lfHeight, MulDiv(editor.fontSize, dpiBefore, 72));
+  EXPECT_EQ(fontOf(editControl).lfHeight, MulDiv(documentState.fontSize, dpiBefore, 72));
   EXPECT_EQ(fontOf(editor.statusLine).lfHeight, statusBefore.lfHeight);
-  EXPECT_EQ(childRect(editor.editControl).left, 10);
+  EXPECT_EQ(childRect(editControl).left, 10);
   closeScriptWindows();
 }
 

@@ -3,6 +3,8 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST(StatusLine, HandsItsTextOutOnceBetweenKeyPresses) {
   EXPECT_STREQ(buffer, L"Li 1, col 4, 100%");
   EXPECT_EQ(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXTLENGTH, 0, 0), 0);
-  pressKey(editor.editControl, VK_LEFT);
+  pressKey(editControl, VK_LEFT);
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
   EXPECT_STREQ(buffer, L"Li 1, col 3, 67%");  // refreshed on the key release
 }
@@ -92,7 +94,7 @@ TEST(Title, NamesTheFilePart) {
   for (const Case& c : cases) {
     setDocumentPath(c.path);
     EXPECT_EQ(windowText(editor.mainWindow), c.title);
-    EXPECT_EQ(editor.currentPath.has_value(), c.path != nullptr);
+    EXPECT_EQ(documentState.currentPath.has_value(), c.path != nullptr);
   }
   setDocumentPath(nullptr);
 }
@@ -107,11 +109,11 @@ TEST(Title, LongNameIsCutToTheTitleLimit) {
 TEST(Title, SamePathObjectChangesNothing) {
   resetDocument();
   setDocumentPath(L"C:\\one\\first.txt");
-  const wchar_t* held = editor.currentPath->c_str();
+  const wchar_t* held = documentState.currentPath->c_str();
   SetWindowTextW(editor.mainWindow, L"marker");
   setDocumentPath(held);
   EXPECT_EQ(windowText(editor.mainWindow), L"marker");
-  EXPECT_EQ(editor.currentPath->c_str(), held);
+  EXPECT_EQ(documentState.currentPath->c_str(), held);
   setDocumentPath(std::wstring(held).c_str());  // equal text, another object
   EXPECT_EQ(windowText(editor.mainWindow), L"first.txt - Welo");
   setDocumentPath(nullptr);

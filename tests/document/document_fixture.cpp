@@ -1,6 +1,8 @@
 #include "document_fixture.h"
 
+#include "document/document_state.h"
 #include "document/format_setters.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 #include "support/editor_fixture.h"
 
@@ -9,7 +11,7 @@ void DocumentTest::SetUp() {
   resetUndoHistory();
   setEncoding(0);
   setLineEnding(0);
-  editor.options |= OPTION_AUTO_RELOAD;
+  documentState.options |= OPTION_AUTO_RELOAD;
   takeQuitMessage();
 }
 
@@ -28,7 +30,7 @@ std::wstring DocumentTest::makeFile(const std::wstring& name, const std::string&
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 
-bool modified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 void activateMainWindow(WPARAM state) { SendMessageW(editor.mainWindow, WM_ACTIVATE, state, 0); }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/status_line.h"
+#include "document/document_state.h"
 #include "document_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/shell_drop.h"
@@ -17,8 +18,8 @@ TEST_F(DroppedFiles, OneFileOnAnUnchangedDocumentOpensAtOnce) {
   expectNoDialog([&] { dropOnMainWindow({path}); }, "an unchanged document");
   EXPECT_EQ(editText(), L"dropped\r\n");
   EXPECT_FALSE(modified());
-  ASSERT_TRUE(editor.currentPath.has_value());
-  EXPECT_EQ(*editor.currentPath, path);
+  ASSERT_TRUE(documentState.currentPath.has_value());
+  EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(name));
 }
 
@@ -44,7 +45,7 @@ TEST_F(DroppedFiles, ManyFilesAskFirstAndNoLeavesAllAsItWas) {
   expectNoDialog(pumpMessages, "after No");
   EXPECT_EQ(editText(), L"my work");
   EXPECT_TRUE(modified());
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
 }
 
 // Folders are no documents: a folder alone is told and the unsaved work is

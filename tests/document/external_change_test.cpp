@@ -1,9 +1,11 @@
 #include <string>
 
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document_fixture.h"
+#include "editing/edit_control.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -22,19 +24,19 @@ class ExternalChange : public DocumentTest {
   // Another program writes the file, a few seconds after the editor loaded it.
   void writeFromOutside(const std::string& bytes, int secondsLater = 5) {
     writeBytes(path, bytes);
-    setWriteTime(path, editor.lastLoadTime + secondsLater);
+    setWriteTime(path, documentState.lastLoadTime + secondsLater);
   }
   std::wstring path;
 };
 
 TEST_F(ExternalChange, UnmodifiedDocumentIsReloadedSilently) {
-  SendMessageW(editor.editControl, EM_SETSEL, 3, 4);
+  SendMessageW(editControl, EM_SETSEL, 3, 4);
   writeFromOutside("version 2");
-  const std::uint32_t before = editor.lastLoadTime;
+  const std::uint32_t before = documentState.lastLoadTime;
   expectNoDialog([] { activateMainWindow(); }, "silent reload");
   EXPECT_EQ(editText(), L"version 2");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(3), DWORD(4)));
-  EXPECT_GE(editor.lastLoadTime, before);
+  EXPECT_GE(documentState.lastLoadTime, before);
   expectNoDialog([] { activateMainWindow(); }, "nothing new");
 }
 
@@ -45,10 +47,10 @@ TEST_F(ExternalChange, NotNoticedWithinTheSameSecondOrWhenOff) {
   writeFromOutside("version 3");
   activateMainWindow(WA_INACTIVE);
   EXPECT_EQ(editText(), L"version 1") << "deactivation";
-  editor.options &= ~OPTION_AUTO_RELOAD;
+  documentState.options &= ~OPTION_AUTO_RELOAD;
   activateMainWindow();
   EXPECT_EQ(editText(), L"version 1") << "auto reload off";
-  editor.options |= OPTION_AUTO_RELOAD;
+  documentState.options |= OPTION_AUTO_RELOAD;
   activateMainWindow(WA_CLICKACTIVE);
   EXPECT_EQ(editText(), L"version 3");
 }
@@ -58,13 +60,13 @@ TEST_F(ExternalChange, ReloadDecodesWithTheSelectedEncoding) {
   writeFromOutside("caf\x82");
   activateMainWindow();
   EXPECT_EQ(editText(), L"caf\u00e9");
-  EXPECT_EQ(editor.currentEncoding, 850);
+  EXPECT_EQ(documentState.currentEncoding, 850);
 }
 
 TEST_F(ExternalChange, ModifiedDocumentAsksEveryActivationUntilYes) {
   typeText(L"mine ");
   writeFromOutside("version 2");
-  const std::uint32_t loaded = editor.lastLoadTime;
+  const std::uint32_t loaded = documentState.lastLoadTime;
   {
     DialogAnswerer answer(pressButton(IDNO));
     activateMainWindow();
@@ -74,8 +76,8 @@ TEST_F(ExternalChange, ModifiedDocumentAsksEveryActivationUntilYes) {
   }
   EXPECT_EQ(editText(), L"mine version 1");
   EXPECT_TRUE(modified());
-  EXPECT_EQ(editor.lastLoadTime, loaded);
-  EXPECT_TRUE(editor.option(OPTION_AUTO_RELOAD)) << "the option is back after the question";
+  EXPECT_EQ(documentState.lastLoadTime, loaded);
+  EXPECT_TRUE(documentState.option(OPTION_AUTO_RELOAD)) << "the option is back after the question";
   {
     DialogAnswerer answer(pressButton(IDYES));
     activateMainWindow();
@@ -117,7 +119,7 @@ TEST_F(ExternalChange, RefusedReloadReportsOnceAndAsksNothingMore) {
   EXPECT_EQ(answer.title(), L"Error");
   EXPECT_FALSE(secondBox);
   EXPECT_EQ(editText(), L"version 1");
-  EXPECT_TRUE(editor.option(OPTION_AUTO_RELOAD));
+  EXPECT_TRUE(documentState.option(OPTION_AUTO_RELOAD));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
 #include "resources/resource_ids.h"
@@ -46,7 +47,7 @@ class FormatSetters : public testing::Test {
     setEncoding(0);
     setLineEnding(0);
     setIndentation(0);
-    editor.defaultTabSpaces = 0;
+    documentState.defaultTabSpaces = 0;
   }
 };
 
@@ -59,33 +60,33 @@ TEST_F(FormatSetters, MenuTextsAndIdsMatchTheEncodingTable) {
 
 TEST_F(FormatSetters, EncodingMarksItsRowOrNone) {
   setEncoding(65001);
-  EXPECT_EQ(editor.currentEncoding, 65001);
+  EXPECT_EQ(documentState.currentEncoding, 65001);
   EXPECT_EQ(markedItems(0), std::vector<int>{2});
   EXPECT_TRUE(isRadio(0, 2));
   setEncoding(-5);
   EXPECT_EQ(markedItems(0), std::vector<int>{7});
   setEncoding(1252);
-  EXPECT_EQ(editor.currentEncoding, 1252);
+  EXPECT_EQ(documentState.currentEncoding, 1252);
   EXPECT_TRUE(markedItems(0).empty());
 }
 
 TEST_F(FormatSetters, EncodingCommandsSetTheirRow) {
   for (int row = 0; row < ENCODING_ROWS; ++row) {
     command(1210 + row);
-    EXPECT_EQ(editor.currentEncoding, encodingTable[row].value) << row;
+    EXPECT_EQ(documentState.currentEncoding, encodingTable[row].value) << row;
     EXPECT_EQ(markedItems(0), std::vector<int>{row});
   }
 }
 
 TEST_F(FormatSetters, LineEnding) {
   command(CMD_LINE_ENDING_LF);
-  EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_LF);
+  EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_LF);
   EXPECT_EQ(markedItems(1), std::vector<int>{1});
   command(CMD_LINE_ENDING_CR);
-  EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_CR);
+  EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_CR);
   EXPECT_EQ(markedItems(1), std::vector<int>{2});
   setLineEnding(7);
-  EXPECT_EQ(editor.currentLineEnding, 7) << "kept for scripts to read back";
+  EXPECT_EQ(documentState.currentLineEnding, 7) << "kept for scripts to read back";
   EXPECT_TRUE(markedItems(1).empty());
 }
 
@@ -104,24 +105,24 @@ TEST_F(FormatSetters, IndentationClampsAndRenamesTheSpacesItem) {
   };
   for (const Case& c : cases) {
     setIndentation(c.wanted);
-    EXPECT_EQ(editor.tabSpaces, c.stored) << c.wanted;
-    EXPECT_STREQ(editor.indentString(), c.level) << c.wanted;
-    EXPECT_EQ(editor.indentPattern[0], L'^');
+    EXPECT_EQ(documentState.tabSpaces, c.stored) << c.wanted;
+    EXPECT_STREQ(documentState.indentString(), c.level) << c.wanted;
+    EXPECT_EQ(documentState.indentPattern[0], L'^');
     EXPECT_EQ(itemText(2, CMD_INDENT_SPACES), c.spacesText) << c.wanted;
     EXPECT_EQ(markedItems(2), std::vector<int>{c.marked}) << c.wanted;
   }
 }
 
 TEST_F(FormatSetters, IndentationCommands) {
-  editor.defaultTabSpaces = 0;
+  documentState.defaultTabSpaces = 0;
   command(CMD_INDENT_SPACES);
-  EXPECT_EQ(editor.tabSpaces, 4) << "without a default, four spaces";
-  editor.defaultTabSpaces = 2;
+  EXPECT_EQ(documentState.tabSpaces, 4) << "without a default, four spaces";
+  documentState.defaultTabSpaces = 2;
   command(CMD_INDENT_SPACES);
-  EXPECT_EQ(editor.tabSpaces, 2);
+  EXPECT_EQ(documentState.tabSpaces, 2);
   command(CMD_INDENT_TABS);
-  EXPECT_EQ(editor.tabSpaces, 0);
-  EXPECT_STREQ(editor.indentString(), L"\t");
+  EXPECT_EQ(documentState.tabSpaces, 0);
+  EXPECT_STREQ(documentState.indentString(), L"\t");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/status_line.h"
+#include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
@@ -21,7 +22,7 @@ using Opening = DocumentTest;
 TEST_F(Opening, ReplacesTheWholeDocumentState) {
   std::wstring path = makeFile(L"lines.txt", "one\ntwo");
   setEditText(L"old text", 3, 5);
-  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   setEncoding(65001);
   setLineEnding(LINE_ENDING_CR);
   const auto before = static_cast<std::uint32_t>(unixTimeNow());
@@ -29,13 +30,13 @@ TEST_F(Opening, ReplacesTheWholeDocumentState) {
   EXPECT_EQ(editText(), L"one\r\ntwo");
   EXPECT_FALSE(modified());
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(0), DWORD(0)));
-  EXPECT_EQ(editor.currentEncoding, 0);
-  EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_LF);
-  ASSERT_TRUE(editor.currentPath.has_value());
-  EXPECT_EQ(*editor.currentPath, path);
+  EXPECT_EQ(documentState.currentEncoding, 0);
+  EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_LF);
+  ASSERT_TRUE(documentState.currentPath.has_value());
+  EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"lines.txt"));
-  EXPECT_GE(editor.lastLoadTime, before);
-  EXPECT_LE(editor.lastLoadTime, static_cast<std::uint32_t>(unixTimeNow()));
+  EXPECT_GE(documentState.lastLoadTime, before);
+  EXPECT_LE(documentState.lastLoadTime, static_cast<std::uint32_t>(unixTimeNow()));
 }
 
 // Another program changed one line of a large file: the reload hands the
@@ -45,11 +46,11 @@ TEST_F(Opening, AReloadOfALargeFileReplacesOnlyWhatChanged) {
   for (int line = 0; line < 20000; ++line) bytes += "line " + std::to_string(line) + " of the file\r\n";
   const std::wstring path = makeFile(L"large.txt", bytes);
   ASSERT_TRUE(openDocument(path.c_str(), 0));
-  SendMessageW(editor.editControl, EM_SETSEL, 1000, 1005);
+  SendMessageW(editControl, EM_SETSEL, 1000, 1005);
   const size_t changed = bytes.find("line 12345 ");
   bytes.replace(changed, 4, "LINE");
   writeBytes(path, bytes);
-  ControlMessages messages(editor.editControl);
+  ControlMessages messages(editControl);
   command(CMD_RELOAD);
   EXPECT_EQ(messages.wholeTexts(), 0);
   ASSERT_EQ(messages.replacements().size(), 1u);
@@ -64,11 +65,11 @@ TEST_F(Opening, AReloadOfALargeFileReplacesOnlyWhatChanged) {
 TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {
   std::wstring path = makeFile(L"keep.txt", "abcdef");
   ASSERT_TRUE(openDocument(path.c_str(), 0));
-  SendMessageW(editor.editControl, EM_SETSEL, 2, 4);
+  SendMessageW(editControl, EM_SETSEL, 2, 4);
   command(CMD_RELOAD);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(4)));
   writeBytes(path, "abc");
-  SendMessageW(editor.editControl, EM_SETSEL, 2, 6);
+  SendMessageW(editControl, EM_SETSEL, 2, 6);
   command(CMD_RELOAD);
   EXPECT_EQ(editText(), L"abc");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(3))) << "clamped to the new text";
@@ -112,7 +113,7 @@ TEST_F(Opening, AnotherFileLeavesNothingToUndo) {
   switchCursor();
   ASSERT_GT(undoHistory.top, 0);
   ASSERT_TRUE(secondCursor.active);
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   ASSERT_TRUE(openDocument(second.c_str(), 0));
   EXPECT_EQ(undoHistory.top, 0);
   EXPECT_FALSE(secondCursor.active);
@@ -124,11 +125,11 @@ TEST_F(Opening, ReloadUsingSelectedEncoding) {
   std::wstring path = makeFile(L"utf8.txt", "caf\xC3\xA9");
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   EXPECT_EQ(editText(), L"caf\u00e9");
-  EXPECT_EQ(editor.currentEncoding, 65001);
+  EXPECT_EQ(documentState.currentEncoding, 65001);
   command(1210 + 8);  // ISO-8859-15
   command(CMD_RELOAD_SELECTED_ENCODING);
   EXPECT_EQ(editText(), L"caf\u00c3\u00a9");
-  EXPECT_EQ(editor.currentEncoding, 28605);
+  EXPECT_EQ(documentState.currentEncoding, 28605);
 }
 
 TEST_F(Opening, OpenDialogDetectsTheEncoding) {
@@ -138,8 +139,8 @@ TEST_F(Opening, OpenDialogDetectsTheEncoding) {
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Open");
   EXPECT_EQ(editText(), L"hi");
-  EXPECT_EQ(editor.currentEncoding, -3);
-  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_EQ(documentState.currentEncoding, -3);
+  EXPECT_EQ(GetFocus(), editControl);
 }
 
 TEST_F(Opening, SelectedEncodingTakesByteOrderMarkBytesAsCharacters) {
@@ -149,7 +150,7 @@ TEST_F(Opening, SelectedEncodingTakesByteOrderMarkBytesAsCharacters) {
   command(CMD_OPEN_SELECTED_ENCODING);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(editText(), L"\u00ff\u00fe" L"ab");
-  EXPECT_EQ(editor.currentEncoding, 0);
+  EXPECT_EQ(documentState.currentEncoding, 0);
 }
 
 TEST_F(Opening, CancelledOpenDialogChangesNothing) {
@@ -158,7 +159,7 @@ TEST_F(Opening, CancelledOpenDialogChangesNothing) {
   command(CMD_OPEN);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(editText(), L"stays");
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
 }
 
 TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
@@ -184,7 +185,7 @@ TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
     resetDocument();
     setDocumentPath(L"C:\\current.txt");
     setEditText(L"current", 1, 2);
-    SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+    SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
     setEncoding(c.encoding);
     setLineEnding(LINE_ENDING_CR);
     DialogAnswerer answer(pressButton(IDOK), c.message ? 5000 : 400);
@@ -197,9 +198,9 @@ TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
     EXPECT_EQ(editText(), L"current") << c.what;
     EXPECT_TRUE(modified()) << c.what;
     EXPECT_EQ(editSelection(), std::make_pair(DWORD(1), DWORD(2))) << c.what;
-    EXPECT_EQ(*editor.currentPath, L"C:\\current.txt") << c.what;
-    EXPECT_EQ(editor.currentEncoding, c.encoding) << c.what;
-    EXPECT_EQ(editor.currentLineEnding, LINE_ENDING_CR) << c.what;
+    EXPECT_EQ(*documentState.currentPath, L"C:\\current.txt") << c.what;
+    EXPECT_EQ(documentState.currentEncoding, c.encoding) << c.what;
+    EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_CR) << c.what;
   }
 }
 
@@ -211,7 +212,7 @@ TEST_F(Opening, TextLongerThanTheEditControlHoldsIsRefusedNotCut) {
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.text(), L"Unable to open the file: it is too large for the editor.");
   EXPECT_EQ(editText(), L"small");
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
 }
 
 TEST_F(Opening, ReaderPadsAndRefusesOversizedFiles) {
@@ -240,7 +241,7 @@ TEST_F(Opening, IllFormedUtf8OpensAsAnsiAndSavesBackIdentical) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const std::wstring path = makeFile(L"ill-formed.txt", bytes);
     ASSERT_TRUE(openDocument(path.c_str(), 0));
-    EXPECT_EQ(editor.currentEncoding, 0);
+    EXPECT_EQ(documentState.currentEncoding, 0);
     ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
     EXPECT_EQ(readBytes(path), bytes);
   }

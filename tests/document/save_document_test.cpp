@@ -1,12 +1,14 @@
 #include <string>
 
 #include "app/status_line.h"
+#include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "document_fixture.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "settings/recent_files.h"
 #include "support/editor_fixture.h"
@@ -40,7 +42,7 @@ TEST_F(Saving, BytesOnDisk) {
   for (const Case& c : cases) {
     const std::wstring path = folder.file(L"saved" + std::to_wstring(index++) + L".txt");
     setEditText(c.text);
-    SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+    SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
     setEncoding(c.encoding);
     setLineEnding(c.lineEnding);
     EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written) << index;
@@ -54,9 +56,9 @@ TEST_F(Saving, SavedDocumentTakesTheName) {
   typeText(L"text");
   expectNoDialog([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, "save");
   EXPECT_FALSE(modified());
-  EXPECT_EQ(*editor.currentPath, path);
+  EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"named.txt"));
-  EXPECT_LE(static_cast<std::uint32_t>(fileWriteTime(path.c_str())), editor.lastLoadTime);
+  EXPECT_LE(static_cast<std::uint32_t>(fileWriteTime(path.c_str())), documentState.lastLoadTime);
   expectNoDialog([] { activateMainWindow(); }, "our own save is no outside change");
   EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"}) << "nothing left beside it";
   typeText(L" more");
@@ -98,7 +100,7 @@ TEST_F(Saving, FailuresShowTheMessageAndChangeNothing) {
     EXPECT_EQ(answer.title(), L"Error");
     EXPECT_EQ(answer.text(), L"Unable to save the file " + c.path + L": " + c.reason);
     EXPECT_TRUE(modified());
-    EXPECT_EQ(*editor.currentPath, L"C:\\before.txt");
+    EXPECT_EQ(*documentState.currentPath, L"C:\\before.txt");
     EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"held.txt", L"readonly.txt"}));
   }
   CloseHandle(holder);
@@ -118,13 +120,13 @@ TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
   CreateDirectoryW(second.c_str(), nullptr);
   writeBytes(first + L"\\notes.txt", "first notes");
   writeBytes(second + L"\\notes.txt", "second notes");
-  editor.options &= ~OPTION_AUTO_RELOAD;
+  documentState.options &= ~OPTION_AUTO_RELOAD;
 
   SetCurrentDirectoryW(first.c_str());
   ASSERT_TRUE(openDocument(L"notes.txt", 0));
-  EXPECT_EQ(*editor.currentPath, first + L"\\notes.txt");
+  EXPECT_EQ(*documentState.currentPath, first + L"\\notes.txt");
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"notes.txt"));
-  EXPECT_EQ(std::wstring(recentFiles[chooseRecentSlot(editor.currentPath->c_str())].path),
+  EXPECT_EQ(std::wstring(recentFiles[chooseRecentSlot(documentState.currentPath->c_str())].path),
             first + L"\\notes.txt");
 
   SetCurrentDirectoryW(second.c_str());
@@ -136,7 +138,7 @@ TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
   EXPECT_EQ(editText(), L"edited first notes");
 
   EXPECT_EQ(saveDocument(L"..\\first\\.\\copy.txt"), SaveResult::written);
-  EXPECT_EQ(*editor.currentPath, first + L"\\copy.txt");
+  EXPECT_EQ(*documentState.currentPath, first + L"\\copy.txt");
   EXPECT_EQ(readBytes(first + L"\\copy.txt"), "edited first notes");
   EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"first", L"second"}));
   SetCurrentDirectoryW(before);
@@ -193,8 +195,8 @@ TEST_F(Saving, SaveOnAnUntitledDocumentAsksForTheName) {
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"SAve as");
   EXPECT_EQ(readBytes(path), "chosen");
-  EXPECT_EQ(*editor.currentPath, path);
-  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_EQ(*documentState.currentPath, path);
+  EXPECT_EQ(GetFocus(), editControl);
 }
 
 TEST_F(Saving, CancelledSaveAsWritesNothing) {
@@ -203,7 +205,7 @@ TEST_F(Saving, CancelledSaveAsWritesNothing) {
   EXPECT_EQ(saveDocumentAs(), SaveResult::cancelled);
   ASSERT_TRUE(answer.finish());
   EXPECT_TRUE(modified());
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
   EXPECT_TRUE(folder.names().empty());
 }
 
@@ -238,10 +240,10 @@ TEST_F(Saving, EveryEncodingRoundTrips) {
       setLineEnding(LINE_ENDING_CRLF);
       ASSERT_TRUE(openDocument(path.c_str(), OPEN_SELECTED_ENCODING));
       EXPECT_EQ(editText(), c.text);
-      EXPECT_EQ(editor.currentLineEnding, lineEnding);
+      EXPECT_EQ(documentState.currentLineEnding, lineEnding);
       setEncoding(7777);
       ASSERT_TRUE(openDocument(path.c_str(), 0));
-      EXPECT_EQ(editor.currentEncoding, c.detected);
+      EXPECT_EQ(documentState.currentEncoding, c.detected);
       if (c.detected == c.encoding) {
         EXPECT_EQ(editText(), c.text);
       }

@@ -3,6 +3,7 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/open_document.h"
 #include "document_fixture.h"
@@ -59,10 +60,10 @@ class UnsavedWork : public DocumentTest {
   // changes would take them for changed by another program.
   void SetUp() override {
     DocumentTest::SetUp();
-    editor.options &= ~OPTION_AUTO_RELOAD;
+    documentState.options &= ~OPTION_AUTO_RELOAD;
   }
   void TearDown() override {
-    editor.options |= OPTION_AUTO_RELOAD;
+    documentState.options |= OPTION_AUTO_RELOAD;
     DocumentTest::TearDown();
   }
 };

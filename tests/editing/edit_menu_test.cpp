@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -54,7 +55,7 @@ class MenuWatcher {
 POINT caretOnScreen() {
   POINT caret;
   GetCaretPos(&caret);
-  ClientToScreen(editor.editControl, &caret);
+  ClientToScreen(editControl, &caret);
   return caret;
 }
 
@@ -63,7 +64,7 @@ POINT caretOnScreen() {
 TEST(EditMenu, FromTheKeyboardItOpensAtTheCaret) {
   ensureEditorStarted();
   setEditText(L"first line\r\nsecond line", 16, 16);
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
   RECT window;
   GetWindowRect(editor.mainWindow, &window);
   SetCursorPos(window.right - 5, window.bottom - 5);
@@ -71,7 +72,7 @@ TEST(EditMenu, FromTheKeyboardItOpensAtTheCaret) {
   pumpMessages();  // nothing left from earlier tests may end the menu at once
 
   MenuWatcher watcher;
-  SendMessageW(editor.editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.editControl), -1);
+  SendMessageW(editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editControl), -1);
   const POINT menu = watcher.topLeft();
   ASSERT_TRUE(watcher.seen());
   EXPECT_LE(std::abs(menu.x - caret.x), 2) << menu.x << " " << caret.x;
@@ -82,13 +83,13 @@ TEST(EditMenu, FromTheMouseItOpensAtThePointer) {
   ensureEditorStarted();
   setEditText(L"text", 0, 0);
   RECT edit;
-  GetWindowRect(editor.editControl, &edit);
+  GetWindowRect(editControl, &edit);
   const POINT pointer = {edit.left + 120, edit.top + 60};
   SetCursorPos(pointer.x, pointer.y);
   pumpMessages();
 
   MenuWatcher watcher;
-  SendMessageW(editor.editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editor.editControl),
+  SendMessageW(editControl, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(editControl),
                MAKELPARAM(pointer.x, pointer.y));
   const POINT menu = watcher.topLeft();
   ASSERT_TRUE(watcher.seen());

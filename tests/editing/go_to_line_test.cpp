@@ -9,6 +9,8 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
@@ -122,7 +124,7 @@ std::wstring numberedLines(int count) {
 }
 
 int lineStart(int line) {
-  return static_cast<int>(SendMessageW(editor.editControl, EM_LINEINDEX, line, 0));
+  return static_cast<int>(SendMessageW(editControl, EM_LINEINDEX, line, 0));
 }
 
 class GoToLineDialog : public testing::Test {
@@ -132,7 +134,7 @@ class GoToLineDialog : public testing::Test {
     resetDocument();
     setEditText(numberedLines(120));
     const int caret = lineStart(9) + 2;
-    SendMessageW(editor.editControl, EM_SETSEL, caret, caret);
+    SendMessageW(editControl, EM_SETSEL, caret, caret);
   }
 };
 
@@ -182,9 +184,9 @@ TEST_F(GoToLineDialog, OutOfRangeWarnsAndStaysOpen) {
 
 TEST_F(GoToLineDialog, WrappedLinesCountAsTheControlShowsThem) {
   runCommand(CMD_AUTO_LINE_WRAP);
-  ASSERT_TRUE(editor.option(OPTION_AUTO_LINE_WRAP));
+  ASSERT_TRUE(documentState.option(OPTION_AUTO_LINE_WRAP));
   setEditText(std::wstring(3000, L'x') + L"\r\nlast");
-  const int shown = static_cast<int>(SendMessageW(editor.editControl, EM_GETLINECOUNT, 0, 0));
+  const int shown = static_cast<int>(SendMessageW(editControl, EM_GETLINECOUNT, 0, 0));
   GoToLineRun run = goToLine(L"", true);
   runCommand(CMD_AUTO_LINE_WRAP);
   ASSERT_GT(shown, 2);

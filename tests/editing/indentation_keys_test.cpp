@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "document/format_setters.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "lua.h"
@@ -17,7 +19,7 @@ namespace {
 using Span = std::pair<DWORD, DWORD>;
 
 // A key pressed with modifiers held, through the loop's routing.
-void press(WPARAM key, int modifiers = 0) { pressKey(editor.editControl, key, modifiers); }
+void press(WPARAM key, int modifiers = 0) { pressKey(editControl, key, modifiers); }
 
 // Runs a chunk in the editor's script host; its error text, or an empty one.
 std::string runScript(const std::string& code) {
@@ -43,17 +45,17 @@ class IndentationKeys : public testing::Test {
   void SetUp() override {
     resetDocument();
     resetUndoHistory();
-    savedOptions = editor.options;
-    editor.options |= OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION;
+    savedOptions = documentState.options;
+    documentState.options |= OPTION_SMART_HOME | OPTION_FOLLOW_INDENTATION;
     setIndentation(0);
   }
   void TearDown() override {
     runScript("window.onEnter = nil");
-    editor.options = savedOptions;
+    documentState.options = savedOptions;
     setIndentation(0);
   }
   static void select(int start, int end) {
-    SendMessageW(editor.editControl, EM_SETSEL, start, end);
+    SendMessageW(editControl, EM_SETSEL, start, end);
   }
   int savedOptions = 0;
 };
@@ -114,7 +116,7 @@ TEST_F(IndentationKeys, EnterStartsANewUndoStep) {
 }
 
 TEST_F(IndentationKeys, EnterWithoutFollowIndentationIsTheControlsOwn) {
-  editor.options &= ~OPTION_FOLLOW_INDENTATION;
+  documentState.options &= ~OPTION_FOLLOW_INDENTATION;
   setEditText(L"\tx", 2, 2);
   press(VK_RETURN);
   EXPECT_EQ(editText(), L"\tx\r\n");

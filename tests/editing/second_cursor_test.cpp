@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -9,7 +10,7 @@
 namespace {
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
-void caretTo(int position) { SendMessageW(editor.editControl, EM_SETSEL, position, position); }
+void caretTo(int position) { SendMessageW(editControl, EM_SETSEL, position, position); }
 
 class SecondCursorTest : public testing::Test {
  protected:
@@ -22,12 +23,12 @@ class SecondCursorTest : public testing::Test {
 
 TEST_F(SecondCursorTest, FirstF4PlantsThenSwaps) {
   caretTo(4);
-  pressKey(editor.editControl, VK_F4);
+  pressKey(editControl, VK_F4);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4})) << "the caret stays";
   EXPECT_TRUE(secondCursor.active);
   EXPECT_EQ(secondCursor.position, 4);
   caretTo(8);
-  pressKey(editor.editControl, VK_F4);
+  pressKey(editControl, VK_F4);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4}));
   EXPECT_EQ(secondCursor.position, 8);
 }
@@ -58,11 +59,11 @@ TEST_F(SecondCursorTest, FollowsEditsBeforeIt) {
 TEST_F(SecondCursorTest, DeleteAtTheSecondCursorLeavesIt) {
   caretTo(3);
   switchCursor();
-  pressKey(editor.editControl, VK_DELETE);
+  pressKey(editControl, VK_DELETE);
   EXPECT_EQ(editText(), L"012456789");
   EXPECT_EQ(secondCursor.position, 3);
   caretTo(1);
-  pressKey(editor.editControl, VK_DELETE);  // before it: it moves back
+  pressKey(editControl, VK_DELETE);  // before it: it moves back
   EXPECT_EQ(secondCursor.position, 2);
 }
 
@@ -71,7 +72,7 @@ TEST_F(SecondCursorTest, F4AfterTypingBeforeItLandsOnTheSameText) {
   switchCursor();
   caretTo(0);
   typeText(L"hello");
-  pressKey(editor.editControl, VK_F4);
+  pressKey(editControl, VK_F4);
   auto [start, end] = editSelection();
   EXPECT_EQ(editText().substr(start, 3), L"789");
   EXPECT_EQ(secondCursor.position, 5) << "where the caret was";
@@ -86,7 +87,7 @@ TEST_F(SecondCursorTest, SelectToSecondCursorInEitherOrder) {
   caretTo(2);
   command(CMD_SWITCH_CURSOR);
   caretTo(7);
-  pressKey(editor.editControl, 'A', MODIFIER_CTRL | MODIFIER_SHIFT);
+  pressKey(editControl, 'A', MODIFIER_CTRL | MODIFIER_SHIFT);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
   EXPECT_FALSE(secondCursor.active);
 
@@ -102,7 +103,7 @@ TEST_F(SecondCursorTest, SelectToSecondCursorInEitherOrder) {
 TEST_F(SecondCursorTest, JoinThenF4PlantsANewOne) {
   caretTo(2);
   command(CMD_SWITCH_CURSOR);
-  pressKey(editor.editControl, VK_F4, MODIFIER_SHIFT);
+  pressKey(editControl, VK_F4, MODIFIER_SHIFT);
   EXPECT_FALSE(secondCursor.active);
   caretTo(6);
   command(CMD_SWITCH_CURSOR);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
@@ -15,8 +16,8 @@ namespace {
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 // Releasing Down ends an undo step, as Enter with follow indentation does.
-void endStep() { feedMessage(editor.editControl, WM_KEYUP, VK_DOWN); }
-bool modified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+void endStep() { feedMessage(editControl, WM_KEYUP, VK_DOWN); }
+bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 class Undo : public testing::Test {
  protected:
@@ -63,7 +64,7 @@ TEST_F(Undo, TypingAfterUndoEndsTheRedoChain) {
   typeText(L"b");
   command(CMD_UNDO);
   expectState(L"a", 1, 3);
-  SendMessageW(editor.editControl, EM_SETSEL, 1, 1);
+  SendMessageW(editControl, EM_SETSEL, 1, 1);
   typeText(L"c");  // pushes "a" again into slot 1, drops slot 2
   expectState(L"ac", 2, 2);
   command(CMD_REDO);  // beeps
@@ -103,19 +104,19 @@ TEST_F(Undo, TwentyStepsKeepTheSixteenNewestStates) {
 
 TEST_F(Undo, UndoMarksTheDocumentModified) {
   typeText(L"x");
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);  // as after a save
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);  // as after a save
   command(CMD_UNDO);
   EXPECT_TRUE(modified());
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   command(CMD_REDO);
   EXPECT_TRUE(modified());
 }
 
 TEST_F(Undo, RestoresSelectionAndSecondCursor) {
   typeText(L"abcdef");
-  SendMessageW(editor.editControl, EM_SETSEL, 3, 3);
+  SendMessageW(editControl, EM_SETSEL, 3, 3);
   switchCursor();  // second cursor at 3
-  SendMessageW(editor.editControl, EM_SETSEL, 1, 4);
+  SendMessageW(editControl, EM_SETSEL, 1, 4);
   endStep();
   typeText(L"Z");  // snapshot: selection 1-4, second cursor 3 (moved by nothing)
   joinCursors();
@@ -133,12 +134,12 @@ TEST_F(Undo, RestoresSelectionAndSecondCursor) {
 TEST_F(Undo, DeleteCutAndPasteArePartOfTheStep) {
   typeText(L"abc");
   endStep();
-  SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
-  feedMessage(editor.editControl, WM_KEYDOWN, VK_DELETE);
-  feedMessage(editor.editControl, WM_KEYUP, VK_DELETE);
+  SendMessageW(editControl, EM_SETSEL, 0, 0);
+  feedMessage(editControl, WM_KEYDOWN, VK_DELETE);
+  feedMessage(editControl, WM_KEYUP, VK_DELETE);
   EXPECT_EQ(editText(), L"bc");
-  SendMessageW(editor.editControl, EM_SETSEL, 0, 1);
-  SendMessageW(editor.editControl, WM_CUT, 0, 0);
+  SendMessageW(editControl, EM_SETSEL, 0, 1);
+  SendMessageW(editControl, WM_CUT, 0, 0);
   EXPECT_EQ(editText(), L"c");
   command(CMD_UNDO);
   EXPECT_EQ(editText(), L"abc");
@@ -152,7 +153,7 @@ TEST_F(Undo, CompactHistoryRestoresEveryStateExactly) {
   setEditText(text);
   std::vector<std::wstring> states = {text};
   for (int i = 0; i < 15; ++i) {
-    SendMessageW(editor.editControl, EM_SETSEL, i * 700, i * 700);
+    SendMessageW(editControl, EM_SETSEL, i * 700, i * 700);
     typeText(L"#");
     endStep();
     states.push_back(editText());
@@ -190,7 +191,7 @@ TEST_F(Undo, StepsOverALargeDocumentReplaceOnlyTheChangedSpan) {
     const wchar_t* replacement;
   } steps[] = {{CMD_UNDO, at, at + 1, L""}, {CMD_REDO, at, at, L"#"}};
   for (const auto& step : steps) {
-    ControlMessages messages(editor.editControl);
+    ControlMessages messages(editControl);
     command(step.command);
     EXPECT_EQ(messages.wholeTexts(), 0) << step.command;
     ASSERT_EQ(messages.replacements().size(), 1u) << step.command;
@@ -207,17 +208,17 @@ TEST_F(Undo, LeavesTheViewWhereItWas) {
   std::wstring text;
   for (int line = 0; line < 1000; ++line) text += L"line " + std::to_wstring(line) + L"\r\n";
   setEditText(text);
-  SendMessageW(editor.editControl, EM_LINESCROLL, 0, 500);
-  const LRESULT caret = SendMessageW(editor.editControl, EM_LINEINDEX, 505, 0);
-  SendMessageW(editor.editControl, EM_SETSEL, caret, caret);
+  SendMessageW(editControl, EM_LINESCROLL, 0, 500);
+  const LRESULT caret = SendMessageW(editControl, EM_LINEINDEX, 505, 0);
+  SendMessageW(editControl, EM_SETSEL, caret, caret);
   typeText(L"typed");
-  const LRESULT first = SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const LRESULT first = SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0);
   ASSERT_GE(first, 490);
   command(CMD_UNDO);
   EXPECT_TRUE(editText() == text);
-  EXPECT_EQ(SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+  EXPECT_EQ(SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
   command(CMD_REDO);
-  EXPECT_EQ(SendMessageW(editor.editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+  EXPECT_EQ(SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
 }
 
 // The history as its rules read, with every state kept whole.
@@ -277,7 +278,7 @@ TEST_F(Undo, RandomStepsBringBackWhatAHistoryOfWholeTextsWould) {
       case 3:
       case 4: {
         const int caret = pick(static_cast<int>(shown.size()));
-        SendMessageW(editor.editControl, EM_SETSEL, caret, caret);
+        SendMessageW(editControl, EM_SETSEL, caret, caret);
         model.edit(shown);
         const wchar_t typed = pick(3) == 0 ? L'\b' : static_cast<wchar_t>(L'a' + pick(25));
         typeText(std::wstring(1, typed));

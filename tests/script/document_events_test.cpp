@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script_fixture.h"
 #include "support/editor_fixture.h"
@@ -66,7 +68,7 @@ TEST_F(DocumentEventsTest, BeforeOpenReplacesOrCancels) {
   ASSERT_FALSE(runLua("window.onBeforeOpen = function() return false end"));
   EXPECT_FALSE(openDocument(path.c_str(), 0));
   EXPECT_EQ(editText(), L"kept");
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
   DeleteFileW(path.c_str());
 }
 
@@ -84,16 +86,16 @@ TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
 
   ASSERT_FALSE(runLua("window.onBeforeSave = function() return false end"));
   setEditText(L"not written");
-  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   EXPECT_EQ(saveDocument(path.c_str()), SaveResult::cancelled);
   EXPECT_EQ(readFile(path), "TYPED");
-  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
   DeleteFileW(path.c_str());
 }
 
 TEST_F(DocumentEventsTest, NewRaisesAfterNewOnceTheTextIsGone) {
   setEditText(L"old");
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   ASSERT_FALSE(runLua("window.onAfterNew = function() news = (news or 0) + 1 end"));
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_NEW, 0);
   EXPECT_EQ(luaValue("news"), "1");

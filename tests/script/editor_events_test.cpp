@@ -6,6 +6,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "document/text_conversion.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/handler_calls.h"
 #include "script/script_host.h"
@@ -211,11 +212,11 @@ TEST_F(EditorEventsTest, UpDownReleaseInTheEditorGivesKeyAndModifiers) {
   };
   for (const auto& test : cases) {
     ASSERT_EQ(runLua("seen = nil"), std::nullopt);
-    pressKey(editor.editControl, test.key, test.modifiers);
+    pressKey(editControl, test.key, test.modifiers);
     EXPECT_EQ(luaValue("seen"), test.expected) << test.expected;
   }
   ASSERT_EQ(runLua("seen = nil"), std::nullopt);
-  pressKey(editor.editControl, VK_LEFT);
+  pressKey(editControl, VK_LEFT);
   EXPECT_EQ(luaValue("seen"), "nil");
   // With Alt held the arrows arrive as system keys, so only a raise shows the Alt bit.
   raiseUpDown(MODIFIER_ALT | MODIFIER_SHIFT);
@@ -240,7 +241,7 @@ TEST_F(EditorEventsTest, ClosingTheWindowRaisesBeforeCloseWithTheFileName) {
   EXPECT_EQ(luaValue("closeName"), "C:\\docs\\named.txt");
 
   // Cancelling the save question cancels the close: no event.
-  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   {
     DialogAnswerer answer(pressButton(IDCANCEL));
     SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);

@@ -14,6 +14,7 @@
 #include "app/program_folder.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
+#include "editing/edit_control.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script_fixture.h"
@@ -121,8 +122,8 @@ TEST_F(ScriptEncodingTest, UpperCaseNeverLosesACharacter) {
   expectEveryCharacterKept(
       L"upper_case.lua",
       [](const std::wstring& path) {
-        SendMessageW(editor.editControl, EM_SETSEL, 0, -1);
-        pressKey(editor.editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT);
+        SendMessageW(editControl, EM_SETSEL, 0, -1);
+        pressKey(editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT);
         EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written);
       },
       asciiUpper);

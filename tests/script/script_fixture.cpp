@@ -11,6 +11,7 @@
 
 #include "app/editor_state.h"
 #include "app/ui_call.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/editor_events.h"
 #include "script/handler_calls.h"
@@ -68,7 +69,7 @@ int pokeUi(lua_State* L) {
   for (int i = 0; i < times; ++i) {
     UiCall call{[](void*) { InterlockedIncrement(&served); }, nullptr};
     runOnUiThread(call);
-    SendMessageW(editor.editControl, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(editControl, WM_GETTEXTLENGTH, 0, 0);
   }
   lua_pushnumber(L, served);
   return 1;
@@ -130,7 +131,7 @@ int handleOf(lua_State* L) {
   const std::string which = luaL_checkstring(L, 1);
   lua_pushlightuserdata(L, which == "main"     ? editor.mainWindow
                            : which == "status" ? editor.statusLine
-                                               : editor.editControl);
+                                               : editControl);
   return 1;
 }
 

@@ -3,8 +3,10 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "document/document_state.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script_fixture.h"
@@ -39,16 +41,16 @@ TEST_F(WindowObjectTest, TabSpacesAreLimitedAndGiveTheIndentString) {
     EXPECT_EQ(luaValue("window.indentString"), test.indent) << test.assigned;
   }
   EXPECT_EQ(runLua("window.tabSpaces = '5'"), std::nullopt);  // a numeric string counts
-  EXPECT_EQ(editor.tabSpaces, 5);
+  EXPECT_EQ(documentState.tabSpaces, 5);
   EXPECT_NE(errorOf("window.tabSpaces = 'wide'").find("bad argument #3"), std::string::npos);
-  EXPECT_EQ(editor.tabSpaces, 5);
+  EXPECT_EQ(documentState.tabSpaces, 5);
 }
 
 TEST_F(WindowObjectTest, EncodingFollowsTheFormatMenu) {
   SendMessageW(editor.mainWindow, WM_COMMAND, 1213, 0);  // UTF-8 with BOM
   EXPECT_EQ(luaValue("window.encoding"), "-1");
   ASSERT_EQ(runLua("window.encoding = 850"), std::nullopt);
-  EXPECT_EQ(editor.currentEncoding, 850);
+  EXPECT_EQ(documentState.currentEncoding, 850);
   HMENU encodings = GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 2), 0);
   EXPECT_TRUE(GetMenuState(encodings, 1220, MF_BYCOMMAND) & MF_CHECKED);
   ASSERT_EQ(runLua("window.encoding = 1252"), std::nullopt);  // a code page outside the menu
@@ -73,8 +75,8 @@ TEST_F(WindowObjectTest, EncodingAndLineEndingRefuseValuesASaveCouldNotUse) {
   for (const auto& test : cases)
     EXPECT_NE(errorOf(test.assignment).find(test.error), std::string::npos)
         << test.assignment << ": " << errorOf(test.assignment);
-  EXPECT_EQ(editor.currentEncoding, 65001);
-  EXPECT_EQ(editor.currentLineEnding, 1);
+  EXPECT_EQ(documentState.currentEncoding, 65001);
+  EXPECT_EQ(documentState.currentLineEnding, 1);
   ASSERT_EQ(runLua("window.lineEnding = 2.0"), std::nullopt);
   EXPECT_EQ(luaValue("window.lineEnding"), "2");
 }
@@ -184,9 +186,9 @@ TEST_F(WindowObjectTest, PlainFieldsHoldTheWindowsObjects) {
 
 TEST_F(WindowObjectTest, EditObjectFollowsTheRecreatedEditControl) {
   ASSERT_EQ(runLua("kept = window.edit"), std::nullopt);
-  HWND before = editor.editControl;
+  HWND before = editControl;
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_AUTO_LINE_WRAP, 0);
-  ASSERT_NE(editor.editControl, before);
+  ASSERT_NE(editControl, before);
   EXPECT_EQ(luaValue("objectHandle(window.edit) == handleOf('edit')"), "true");
   EXPECT_EQ(luaValue("objectHandle(kept) == handleOf('edit')"), "true");
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_AUTO_LINE_WRAP, 0);

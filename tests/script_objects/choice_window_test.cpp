@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "objects_fixture.h"
 #include "resources/resource_ids.h"
 #include "support/dialog_answerer.h"
@@ -65,7 +66,7 @@ TEST_F(ChoiceWindow, EnterChoosesOnlyASelectedItem) {
 
   SendMessageW(list, LB_SETCURSEL, 1, 0);
   pressEnter(list);
-  EXPECT_EQ(GetFocus(), editor.editControl) << "no onAction handler: the focus goes to the editor";
+  EXPECT_EQ(GetFocus(), editControl) << "no onAction handler: the focus goes to the editor";
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
@@ -86,7 +87,7 @@ TEST_F(ChoiceWindow, OnActionHearsTheItemAndDecidesTheFocus) {
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     pressEnter(list);
     EXPECT_EQ(luaValue("heard"), "c3") << c.body;
-    EXPECT_EQ(GetFocus(), c.toEditor ? editor.editControl : list) << c.body;
+    EXPECT_EQ(GetFocus(), c.toEditor ? editControl : list) << c.body;
     closeScriptWindows();
     runLua("heard = nil");
   }

@@ -8,6 +8,7 @@
 
 #include "app/editor_state.h"
 #include "editing/clipboard.h"
+#include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "objects_fixture.h"
@@ -54,7 +55,7 @@ struct EditTarget {
 
 std::vector<EditTarget> editTargets() {
   EXPECT_EQ(runLua("outputText = output('label', '')"), std::nullopt);
-  return {{"window.edit", editor.editControl}, {"outputText", fieldOf(scriptWindows().back())}};
+  return {{"window.edit", editControl}, {"outputText", fieldOf(scriptWindows().back())}};
 }
 
 TEST_F(EditHandle, ReadsTheCaretAndSelection) {
@@ -181,13 +182,13 @@ TEST_F(EditHandle, MethodsReturnTheObjectButNothingForUnusableText) {
 TEST_F(EditHandle, WritesFlagsAndFindsItsMethods) {
   setEditText(L"abc");
   ASSERT_EQ(runOnEdit("e.modified = true"), std::nullopt);
-  EXPECT_TRUE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
   EXPECT_EQ(onEdit("e.modified"), "true");
   ASSERT_EQ(runOnEdit("e.modified = false"), std::nullopt);
-  EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
 
   ASSERT_EQ(runOnEdit("e.readOnly = true"), std::nullopt);
-  EXPECT_TRUE(GetWindowLongW(editor.editControl, GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(GetWindowLongW(editControl, GWL_STYLE) & ES_READONLY);
   EXPECT_EQ(onEdit("e.readOnly"), "true");
   ASSERT_EQ(runOnEdit("e.readOnly = false"), std::nullopt);
   EXPECT_EQ(onEdit("e.readOnly"), "false");
@@ -259,7 +260,7 @@ TEST_F(EditHandle, EveryScriptChangeToTheDocumentIsOneUndoStep) {
 TEST_F(EditHandle, ScriptChangesMoveTheSecondCursorOnceAndRefreshTheStatus) {
   setEditText(L"abcdef", 4, 4);
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_SWITCH_CURSOR, 0);  // second cursor at 4
-  SendMessageW(editor.editControl, EM_SETSEL, 6, 6);
+  SendMessageW(editControl, EM_SETSEL, 6, 6);
   ASSERT_TRUE(secondCursor.active);
   SetWindowTextW(editor.statusLine, L"stale");
 
@@ -341,7 +342,7 @@ TEST_F(EditHandle, TextBeyondTheLimitIsRefused) {
   };
   for (const EditTarget& e : editTargets()) {
     for (const Case& c : cases) {
-      if (c.documentOnly && e.control != editor.editControl) continue;
+      if (c.documentOnly && e.control != editControl) continue;
       SCOPED_TRACE(e.handle + ": " + c.code);
       e.set(L"abcde", 1, 2);
       const std::optional<std::string> error = e.run(c.code);
@@ -374,17 +375,17 @@ TEST_F(EditHandle, LinesFollowEveryChangeOfTheText) {
     const char* second;  // e[2] afterwards
     const char* count;   // #e afterwards
   } cases[] = {
-      {"typing", [] { SendMessageW(editor.editControl, EM_SETSEL, 6, 6); typeText(L"X"); }, "tXwo", "3"},
+      {"typing", [] { SendMessageW(editControl, EM_SETSEL, 6, 6); typeText(L"X"); }, "tXwo", "3"},
       {"a line break typed", [] { typeText(L"\r"); }, "one", "4"},
       {"a paste",
        [] {
          copyTextToClipboard(L"pasted\r\n", 0);
-         SendMessageW(editor.editControl, WM_PASTE, 0, 0);
+         SendMessageW(editControl, WM_PASTE, 0, 0);
        },
        "one", "4"},
       {"a script insert", [] { runLua("window.edit:insert('Y', 7)"); }, "tYwo", "3"},
       {"an undo", [] { typeText(L"Z"); command(CMD_UNDO); command(CMD_UNDO); }, "two", "3"},
-      {"a whole new text", [] { SetWindowTextW(editor.editControl, L"a\r\nb"); }, "b", "2"},
+      {"a whole new text", [] { SetWindowTextW(editControl, L"a\r\nb"); }, "b", "2"},
       {"a replace-all",
        [] {
          searchSettings.searchText = L"o";
@@ -413,7 +414,7 @@ TEST_F(EditHandle, WrappedLinesStayOneLineForScripts) {
   command(CMD_AUTO_LINE_WRAP);
   const std::wstring longLine(3000, L'w');
   setEditText(L"first\r\n" + longLine + L"\r\nlast", 3010, 3010);
-  ASSERT_GT(SendMessageW(editor.editControl, EM_GETLINECOUNT, 0, 0), 3) << "the control shows the line wrapped";
+  ASSERT_GT(SendMessageW(editControl, EM_GETLINECOUNT, 0, 0), 3) << "the control shows the line wrapped";
   EXPECT_EQ(onEdit("#e"), "3");
   EXPECT_EQ(onEdit("#e[2]"), "3000");
   EXPECT_EQ(onEdit("e[-1]"), "last");

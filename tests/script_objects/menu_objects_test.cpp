@@ -8,6 +8,7 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
@@ -116,7 +117,7 @@ TEST_F(MenuObjects, AScriptShortcutShowsInTheItemAndRunsItsFunction) {
   const UINT id = GetMenuItemID(GetSubMenu(menuBar(), 4), 0);
   EXPECT_EQ(id, 20000u);
   EXPECT_EQ(commandText(id), L"Count\bCtrl+Shift+K");
-  pressKey(editor.editControl, 'K', MODIFIER_CTRL | MODIFIER_SHIFT);
+  pressKey(editControl, 'K', MODIFIER_CTRL | MODIFIER_SHIFT);
   EXPECT_EQ(inHost("return count"), "1");
   // Choosing it from the menu takes the same way.
   SendMessageW(editor.mainWindow, WM_COMMAND, id, 0);
@@ -214,7 +215,7 @@ TEST_F(MenuObjects, RemovingASubmenuGivesBackTheIdsOfItsScriptItems) {
             "4");
   EXPECT_EQ(usedSlots(), 0);
   EXPECT_FALSE(findAcceleratorEntry(20000).has_value());
-  pressKey(editor.editControl, VK_F11, MODIFIER_CTRL);
+  pressKey(editControl, VK_F11, MODIFIER_CTRL);
   EXPECT_EQ(inHost("return count"), "0");
 }
 
@@ -380,7 +381,7 @@ TEST_F(MenuObjects, ABackgroundScriptCanAddAnItemWithAShortcut) {
   ASSERT_EQ(inHost("return done"), "true");
   EXPECT_GE(commandCapacity(), 21) << "grown on the background thread";
   EXPECT_EQ(commandText(20020), L"Counted\bCtrl+F6");
-  pressKey(editor.editControl, VK_F6, MODIFIER_CTRL);
+  pressKey(editControl, VK_F6, MODIFIER_CTRL);
   EXPECT_EQ(inHost("return count"), "1");
 }
 

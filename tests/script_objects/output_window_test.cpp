@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 #include "objects_fixture.h"
 #include "resources/resource_ids.h"
@@ -61,7 +62,7 @@ TEST_F(OutputWindow, ScriptEditsOfItsTextLeaveTheDocumentAndUndoAlone) {
   EXPECT_EQ(windowText(fieldOf(scriptWindows()[0])), L"XabcZ!");
   EXPECT_EQ(undoHistory.top, top);
   EXPECT_EQ(editText(), L"document");
-  EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
 }
 
 TEST_F(OutputWindow, OnCloseDecidesWhetherItCloses) {
@@ -106,7 +107,7 @@ TEST_F(OutputWindow, EscapeAndTheCloseButtonAskOnCloseToo) {
   EXPECT_TRUE(scriptWindows().empty());
   // The system hands the activation back through X events, which a loaded
   // machine may deliver late.
-  EXPECT_TRUE(waitUntil([] { return GetFocus() == editor.editControl; }, 2000));
+  EXPECT_TRUE(waitUntil([] { return GetFocus() == editControl; }, 2000));
 }
 
 TEST_F(OutputWindow, ClosingMovesTheLastWindowIntoTheGap) {
@@ -170,7 +171,7 @@ TEST_F(OutputWindow, FocusBringsItForwardAndCtrlTabCycles) {
 // editor, say) still go into the text: the window opens without the focus.
 TEST_F(OutputWindow, KeysTypedAheadGoWhereTheyWereTyped) {
   SetForegroundWindow(editor.mainWindow);
-  SetFocus(editor.editControl);
+  SetFocus(editControl);
   pumpMessages();
   INPUT keys[2] = {};
   for (INPUT& key : keys) {
@@ -185,7 +186,7 @@ TEST_F(OutputWindow, KeysTypedAheadGoWhereTheyWereTyped) {
   ASSERT_EQ(runLua("output('label', 'opened while keys wait')"), std::nullopt);
   ASSERT_EQ(scriptWindows().size(), 1u);
   EXPECT_TRUE(IsWindowVisible(scriptWindows()[0]));
-  EXPECT_EQ(GetFocus(), editor.editControl);
+  EXPECT_EQ(GetFocus(), editControl);
   EXPECT_TRUE(waitUntil([] { return editText() == L"q"; }, 2000)) << std::string(editText().begin(), editText().end());
 
   ASSERT_EQ(runLua("output('label', 'opened with no key waiting')"), std::nullopt);

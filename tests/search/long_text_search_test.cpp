@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/regex_match.h"
@@ -241,7 +242,7 @@ TEST_F(GivingUp, ReplaceAllChangesNothingAndSaysSo) {
     EXPECT_EQ(seen.text, std::wstring(TOO_COMPLEX) + L". Nothing was replaced.");
     EXPECT_TRUE(seen.warningIcon);
     EXPECT_EQ(editText(), text);
-    EXPECT_FALSE(SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0));
+    EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
     // Not left with the whole text selected, where the next key would replace it.
     EXPECT_EQ(editSelection(), selection);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "search/search_commands.h"
@@ -17,7 +18,7 @@ using Span = std::pair<DWORD, DWORD>;
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 void replaceAll() { SendMessageW(editor.mainWindow, WM_USER, UM_REPLACE_ALL, 0); }
-bool modified() { return SendMessageW(editor.editControl, EM_GETMODIFY, 0, 0) != 0; }
+bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 void useSearch(const std::wstring& text, bool regex = false, bool caseSensitive = false,
                const std::wstring& replacement = L"") {
@@ -57,7 +58,7 @@ class SearchCommands : public testing::Test {
 TEST_F(SearchCommands, F3BeforeAnySearchOpensFindAndConfirmingFindsFromTheCaret) {
   setEditText(L"needle hay needle", 3, 3);
   DialogAnswerer answer(confirmDialog(L"needle"));
-  pressKey(editor.editControl, VK_F3);
+  pressKey(editControl, VK_F3);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Find");
   EXPECT_EQ(editSelection(), Span(11, 17));
@@ -67,11 +68,11 @@ TEST_F(SearchCommands, F3BeforeAnySearchOpensFindAndConfirmingFindsFromTheCaret)
 TEST_F(SearchCommands, FindNextStepsOnePastTheMatchStartAndNeverWraps) {
   setEditText(L"aaa", 0, 0);
   useSearch(L"aa");
-  pressKey(editor.editControl, VK_F3);
+  pressKey(editControl, VK_F3);
   EXPECT_EQ(editSelection(), Span(0, 2));
-  pressKey(editor.editControl, VK_F3);
+  pressKey(editControl, VK_F3);
   EXPECT_EQ(editSelection(), Span(1, 3));
-  pressKey(editor.editControl, VK_F3);  // the last match: beeps, stays
+  pressKey(editControl, VK_F3);  // the last match: beeps, stays
   EXPECT_EQ(editSelection(), Span(1, 3));
 
   setEditText(L"aa x aa", 7, 7);  // the caret at the very end
@@ -82,12 +83,12 @@ TEST_F(SearchCommands, FindNextStepsOnePastTheMatchStartAndNeverWraps) {
 TEST_F(SearchCommands, FindPreviousSelectsTheMatchBeforeTheSelection) {
   setEditText(L"ab ab ab", 0, 0);
   useSearch(L"ab");
-  pressKey(editor.editControl, VK_F3, MODIFIER_SHIFT);  // at the start: beeps
+  pressKey(editControl, VK_F3, MODIFIER_SHIFT);  // at the start: beeps
   EXPECT_EQ(editSelection(), Span(0, 0));
-  SendMessageW(editor.editControl, EM_SETSEL, 6, 8);  // the last match
-  pressKey(editor.editControl, VK_F3, MODIFIER_SHIFT);
+  SendMessageW(editControl, EM_SETSEL, 6, 8);  // the last match
+  pressKey(editControl, VK_F3, MODIFIER_SHIFT);
   EXPECT_EQ(editSelection(), Span(3, 5));
-  pressKey(editor.editControl, VK_F3, MODIFIER_SHIFT);
+  pressKey(editControl, VK_F3, MODIFIER_SHIFT);
   EXPECT_EQ(editSelection(), Span(0, 2));
 
   // A match may reach into the selection; regular expressions step like Find next.
@@ -109,7 +110,7 @@ TEST_F(SearchCommands, CaseSensitivityAppliesToFindAndReplaceBothWays) {
       useSearch(L"hello", regex, c.caseSensitive, L"bye");
       command(CMD_FIND_NEXT);
       EXPECT_EQ(editSelection(), c.found) << regex << c.caseSensitive;
-      SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
+      SendMessageW(editControl, EM_SETSEL, 0, 0);
       replaceAll();
       EXPECT_EQ(editText(), c.replaced) << regex << c.caseSensitive;
     }
@@ -168,7 +169,7 @@ TEST_F(SearchCommands, ReplaceAllHandsTheControlOnlyTheSpanFromTheFirstToTheLast
     resetUndoHistory();
     useSearch(L"needle", regex, false, L"pin");
     {
-      ControlMessages messages(editor.editControl);
+      ControlMessages messages(editControl);
       replaceAll();
       EXPECT_EQ(messages.wholeTexts(), 0) << regex;
       ASSERT_EQ(messages.replacements().size(), 1u) << regex;
@@ -194,7 +195,7 @@ TEST_F(SearchCommands, NonAnsiTextKeepsPositionsAndSurvivesReplaceAll) {
   EXPECT_EQ(editSelection(), Span(5, 6));
   command(CMD_FIND_NEXT);
   EXPECT_EQ(editSelection(), Span(10, 11));
-  SendMessageW(editor.editControl, EM_SETSEL, 0, 0);
+  SendMessageW(editControl, EM_SETSEL, 0, 0);
   replaceAll();
   EXPECT_EQ(editText(), L"\u03B1\u65E5\U0001F600 [b]\r\n\u03B2 [b]");
 }
@@ -223,12 +224,12 @@ TEST_F(SearchCommands, TheDialogShowsItsModeAndTheSettings) {
   Shown find, replace;
   {
     DialogAnswerer answer(recordAndCancel(find));
-    pressKey(editor.editControl, 'F', MODIFIER_CTRL);
+    pressKey(editControl, 'F', MODIFIER_CTRL);
     ASSERT_TRUE(answer.finish());
   }
   {
     DialogAnswerer answer(recordAndCancel(replace));
-    pressKey(editor.editControl, 'H', MODIFIER_CTRL);
+    pressKey(editControl, 'H', MODIFIER_CTRL);
     ASSERT_TRUE(answer.finish());
   }
   EXPECT_EQ(find.title, L"Find");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/document_state.h"
 #include "document/file_access.h"
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
@@ -19,11 +20,11 @@ namespace {
 
 using ConfigurationTest = SettingsTest;
 
-int wrapBit() { return editor.option(OPTION_AUTO_LINE_WRAP); }
-int reloadBit() { return editor.option(OPTION_AUTO_RELOAD); }
-int statusBarBit() { return editor.option(OPTION_SHOW_STATUS_BAR); }
-int tabSpaces() { return editor.defaultTabSpaces; }
-int encoding() { return editor.defaultEncoding; }
+int wrapBit() { return documentState.option(OPTION_AUTO_LINE_WRAP); }
+int reloadBit() { return documentState.option(OPTION_AUTO_RELOAD); }
+int statusBarBit() { return documentState.option(OPTION_SHOW_STATUS_BAR); }
+int tabSpaces() { return documentState.defaultTabSpaces; }
+int encoding() { return documentState.defaultEncoding; }
 
 TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
   struct Case {
@@ -50,12 +51,12 @@ TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
       {"defaultEncoding=-3\r\n", encoding, -3},
       {"defaultEncoding=5\r\ndefaultEncoding=abc\r\n", encoding, 0},
       {"defaultEncoding=28605=x\r\n", encoding, 28605},
-      {"fontSize=14\r\n", [] { return editor.fontSize; }, 14},
-      {"scriptEncoding=65001\r\n", [] { return editor.scriptEncoding; }, 65001},
-      {"ScriptEncoding=1252\r\n", [] { return editor.scriptEncoding; }, 1252},
-      {"defaultLineEnding=2\r\n", [] { return editor.currentLineEnding; }, 2},
-      {"defaultEncoding=65001\r\n", [] { return editor.currentEncoding; }, 65001},
-      {"defaultTabSpaces=20\r\n", [] { return editor.tabSpaces; }, 8},
+      {"fontSize=14\r\n", [] { return documentState.fontSize; }, 14},
+      {"scriptEncoding=65001\r\n", [] { return documentState.scriptEncoding; }, 65001},
+      {"ScriptEncoding=1252\r\n", [] { return documentState.scriptEncoding; }, 1252},
+      {"defaultLineEnding=2\r\n", [] { return documentState.currentLineEnding; }, 2},
+      {"defaultEncoding=65001\r\n", [] { return documentState.currentEncoding; }, 65001},
+      {"defaultTabSpaces=20\r\n", [] { return documentState.tabSpaces; }, 8},
       {"autoLineWrap=true\r\n", wrapBit, 1},
       {"autoLineWrap=TRUE\r\n", wrapBit, 1},
       {"AUTOLINEWRAP=True\r\n", wrapBit, 1},
@@ -68,7 +69,7 @@ TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
       {"autoReload=\r\n", reloadBit, 0},
       {"autoReload=yes\r\n", reloadBit, 0},
       {"showStatusBar=0\n", statusBarBit, 0},
-      {"smartHome=0\r\nfollowIndentation=0\r\n", [] { return editor.options; }, 0x12},
+      {"smartHome=0\r\nfollowIndentation=0\r\n", [] { return documentState.options; }, 0x12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -95,7 +96,7 @@ TEST_F(ConfigurationTest, ReadsTheFontFace) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     resetSettings();
     readConfigurationText(c.text);
-    EXPECT_EQ(std::wstring(editor.fontFace), c.face);
+    EXPECT_EQ(std::wstring(documentState.fontFace), c.face);
   }
 }
 
@@ -142,9 +143,9 @@ TEST_F(ConfigurationTest, ALongLineIsReadInPiecesOf510Bytes) {
   // physical line is a line of its own.
   const std::string line = "fontFace=" + std::string(501, 'x') + "fontSize=20\r\n";
   readConfigurationText(line + "defaultTabSpaces=2\r\n");
-  EXPECT_EQ(std::wstring(editor.fontFace), std::wstring(31, L'x'));
-  EXPECT_EQ(editor.fontSize, 20);
-  EXPECT_EQ(editor.defaultTabSpaces, 2);
+  EXPECT_EQ(std::wstring(documentState.fontFace), std::wstring(31, L'x'));
+  EXPECT_EQ(documentState.fontSize, 20);
+  EXPECT_EQ(documentState.defaultTabSpaces, 2);
 
   resetSettings();
   readConfigurationText("file2=C:\\" + std::string(600, 'y') + "@5\r\n");
@@ -159,27 +160,27 @@ constexpr char DEFAULT_FILE[] =
 TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
   const std::wstring path = temporaryPath(L"welo-no-such.ini");
   DeleteFileW(path.c_str());
-  editor.fontSize = 30;  // a missing file changes nothing at all
+  documentState.fontSize = 30;  // a missing file changes nothing at all
   readConfiguration(path.c_str());
-  EXPECT_EQ(editor.fontSize, 30);
+  EXPECT_EQ(documentState.fontSize, 30);
 
   resetSettings();
   readConfiguration(path.c_str());
-  EXPECT_EQ(editor.options, 0x1E);
-  EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
+  EXPECT_EQ(documentState.options, 0x1E);
+  EXPECT_EQ(std::wstring(documentState.fontFace), L"Courier new");
   writeConfiguration(path.c_str());
   EXPECT_EQ(fileBytes(path), DEFAULT_FILE);
   DeleteFileW(path.c_str());
 }
 
 TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
-  editor.defaultEncoding = 65001;
-  editor.defaultLineEnding = 1;
-  editor.defaultTabSpaces = 4;
-  editor.options = OPTION_AUTO_LINE_WRAP | OPTION_SMART_HOME;
-  wcscpy(editor.fontFace, L"Lucida Console");
-  editor.fontSize = 10;
-  editor.scriptEncoding = 65001;
+  documentState.defaultEncoding = 65001;
+  documentState.defaultLineEnding = 1;
+  documentState.defaultTabSpaces = 4;
+  documentState.options = OPTION_AUTO_LINE_WRAP | OPTION_SMART_HOME;
+  wcscpy(documentState.fontFace, L"Lucida Console");
+  documentState.fontSize = 10;
+  documentState.scriptEncoding = 65001;
   setRecentPath(recentFiles[0], L"C:\\notes\\caf\u00e9.txt");
   recentFiles[0].lastUsed = 1700000000;
   setRecentPath(recentFiles[4], L"D:\\a b\\c.log");
@@ -195,21 +196,21 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   EXPECT_TRUE(writeConfiguration(path.c_str()));
   EXPECT_EQ(fileBytes(path), expected);
 
-  const EditorState written = editor;
+  const DocumentState written = documentState;
   RecentFileEntry writtenRecent[RECENT_FILE_SLOTS];
   std::copy(std::begin(recentFiles), std::end(recentFiles), writtenRecent);
   resetSettings();
   readConfiguration(path.c_str());
   DeleteFileW(path.c_str());
-  EXPECT_EQ(editor.defaultEncoding, written.defaultEncoding);
-  EXPECT_EQ(editor.currentEncoding, 65001);
-  EXPECT_EQ(editor.defaultLineEnding, written.defaultLineEnding);
-  EXPECT_EQ(editor.defaultTabSpaces, written.defaultTabSpaces);
-  EXPECT_EQ(editor.tabSpaces, 4);
-  EXPECT_EQ(editor.options, written.options);
-  EXPECT_EQ(std::wstring(editor.fontFace), written.fontFace);
-  EXPECT_EQ(editor.fontSize, written.fontSize);
-  EXPECT_EQ(editor.scriptEncoding, 65001);
+  EXPECT_EQ(documentState.defaultEncoding, written.defaultEncoding);
+  EXPECT_EQ(documentState.currentEncoding, 65001);
+  EXPECT_EQ(documentState.defaultLineEnding, written.defaultLineEnding);
+  EXPECT_EQ(documentState.defaultTabSpaces, written.defaultTabSpaces);
+  EXPECT_EQ(documentState.tabSpaces, 4);
+  EXPECT_EQ(documentState.options, written.options);
+  EXPECT_EQ(std::wstring(documentState.fontFace), written.fontFace);
+  EXPECT_EQ(documentState.fontSize, written.fontSize);
+  EXPECT_EQ(documentState.scriptEncoding, 65001);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
     EXPECT_EQ(std::wstring(recentFiles[slot].path), writtenRecent[slot].path) << slot;
     EXPECT_EQ(recentFiles[slot].lastUsed, writtenRecent[slot].lastUsed) << slot;
@@ -235,13 +236,13 @@ TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
   }
 
   resetSettings();
-  wcscpy(editor.fontFace, L"\u65b0\u5b8b\u4f53");
+  wcscpy(documentState.fontFace, L"\u65b0\u5b8b\u4f53");
   const std::string text = configurationText();
   EXPECT_EQ(text.find("fontFace="), std::string::npos);
   EXPECT_NE(text.find("showStatusBar=1\r\nfontSize=12\r\n"), std::string::npos) << text;
   resetSettings();
   readConfigurationText(text);
-  EXPECT_EQ(std::wstring(editor.fontFace), L"Courier new");
+  EXPECT_EQ(std::wstring(documentState.fontFace), L"Courier new");
 }
 
 void putFile(const std::wstring& path, const std::string& bytes) {

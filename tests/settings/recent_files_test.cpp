@@ -1,3 +1,4 @@
+#include "app/editor_state.h"
 #include "settings/recent_files.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "document/document_state.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
@@ -107,7 +110,7 @@ TEST_F(RecentFilesTest, ChoosingAFreeSlotDoesNothing) {
   ensureEditorStarted();
   resetDocument();
   runCommand(CMD_RECENT_FIRST + 3);
-  EXPECT_FALSE(editor.currentPath.has_value());
+  EXPECT_FALSE(documentState.currentPath.has_value());
   EXPECT_EQ(slotPath(3), L"");
 }
 
@@ -130,7 +133,7 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   updateRecentFiles(nullptr);
 
   setEditText(L"unsaved work");
-  SendMessageW(editor.editControl, EM_SETMODIFY, TRUE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   {
     DialogAnswerer answer(pressButton(IDCANCEL));
     SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
@@ -139,10 +142,10 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   }
   EXPECT_EQ(editText(), L"unsaved work");
 
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
   EXPECT_EQ(editText(), L"from the recent list");
-  EXPECT_EQ(editor.currentPath.value_or(L""), path);
+  EXPECT_EQ(documentState.currentPath.value_or(L""), path);
   DeleteFileW(path.c_str());
   resetDocument();
 }

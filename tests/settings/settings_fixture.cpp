@@ -1,4 +1,5 @@
 #include "settings_fixture.h"
+#include "document/document_state.h"
 
 #include <windows.h>
 
@@ -9,14 +10,14 @@
 #include <sstream>
 
 void resetSettings() {
-  const EditorState defaults;
-  editor.options = defaults.options;
-  std::copy(std::begin(defaults.fontFace), std::end(defaults.fontFace), editor.fontFace);
-  editor.fontSize = defaults.fontSize;
-  editor.scriptEncoding = defaults.scriptEncoding;
-  editor.defaultEncoding = editor.currentEncoding = 0;
-  editor.defaultLineEnding = editor.currentLineEnding = 0;
-  editor.defaultTabSpaces = editor.tabSpaces = 0;
+  const DocumentState defaults;
+  documentState.options = defaults.options;
+  std::copy(std::begin(defaults.fontFace), std::end(defaults.fontFace), documentState.fontFace);
+  documentState.fontSize = defaults.fontSize;
+  documentState.scriptEncoding = defaults.scriptEncoding;
+  documentState.defaultEncoding = documentState.currentEncoding = 0;
+  documentState.defaultLineEnding = documentState.currentLineEnding = 0;
+  documentState.defaultTabSpaces = documentState.tabSpaces = 0;
   std::fill(std::begin(recentFiles), std::end(recentFiles), RecentFileEntry{});
 }
 
@@ -34,12 +35,12 @@ std::string fileBytes(const std::wstring& path) {
 }
 
 void SettingsTest::SetUp() {
-  savedEditor_ = editor;
+  savedDocument_ = documentState;
   std::copy(std::begin(recentFiles), std::end(recentFiles), savedRecent_);
   resetSettings();
 }
 
 void SettingsTest::TearDown() {
-  editor = savedEditor_;
+  documentState = savedDocument_;
   std::copy(std::begin(savedRecent_), std::end(savedRecent_), recentFiles);
 }

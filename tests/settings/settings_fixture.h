@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "document/document_state.h"
 #include "settings/recent_files.h"
 
 void resetSettings();
@@ -18,6 +18,6 @@ class SettingsTest : public testing::Test {
   void TearDown() override;
 
  private:
-  EditorState savedEditor_;
+  DocumentState savedDocument_;
   RecentFileEntry savedRecent_[RECENT_FILE_SLOTS];
 };

@@ -10,6 +10,8 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "document/document_state.h"
+#include "editing/edit_control.h"
 #include "settings_fixture.h"
 #include "support/editor_fixture.h"
 
@@ -52,12 +54,12 @@ const testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(new ConfigurationAroundTheEditor);
 
 TEST(StartupSettings, TheFileIsAppliedBeforeTheWindowIsShown) {
-  EXPECT_TRUE(editor.option(OPTION_AUTO_LINE_WRAP));
-  EXPECT_FALSE(GetWindowLongW(editor.editControl, GWL_STYLE) & ES_AUTOHSCROLL);
+  EXPECT_TRUE(documentState.option(OPTION_AUTO_LINE_WRAP));
+  EXPECT_FALSE(GetWindowLongW(editControl, GWL_STYLE) & ES_AUTOHSCROLL);
   EXPECT_TRUE(GetMenuState(formatMenu(), 3, MF_BYPOSITION) & MF_CHECKED);
   EXPECT_FALSE(GetMenuState(formatMenu(), 7, MF_BYPOSITION) & MF_CHECKED);
   EXPECT_FALSE(IsWindowVisible(editor.statusLine));
-  EXPECT_EQ(editor.tabSpaces, 3);
+  EXPECT_EQ(documentState.tabSpaces, 3);
 
   HMENU recent = GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 0), 8);
   wchar_t text[64] = {};

@@ -4,6 +4,7 @@
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "editing/edit_control.h"
 #include "script_objects/modeless_dialog_list.h"
 
 void ensureEditorStarted() {
@@ -31,16 +32,16 @@ void closeScriptWindows() {
 
 void resetDocument() {
   ensureEditorStarted();
-  SetWindowTextW(editor.editControl, L"");
-  SendMessageW(editor.editControl, EM_SETMODIFY, FALSE, 0);
+  SetWindowTextW(editControl, L"");
+  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   setDocumentPath(nullptr);
   editor.modifierKeys = 0;
   pumpMessages();
 }
 
 void setEditText(const std::wstring& text, int selectionStart, int selectionEnd) {
-  SetWindowTextW(editor.editControl, text.c_str());
-  SendMessageW(editor.editControl, EM_SETSEL, selectionStart, selectionEnd);
+  SetWindowTextW(editControl, text.c_str());
+  SendMessageW(editControl, EM_SETSEL, selectionStart, selectionEnd);
 }
 
 std::wstring windowText(HWND window) {
@@ -49,11 +50,11 @@ std::wstring windowText(HWND window) {
   return text;
 }
 
-std::wstring editText() { return windowText(editor.editControl); }
+std::wstring editText() { return windowText(editControl); }
 
 std::pair<DWORD, DWORD> editSelection() {
   DWORD start = 0, end = 0;
-  SendMessageW(editor.editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   return {start, end};
 }
@@ -77,7 +78,7 @@ void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void typeText(const std::wstring& text) {
-  for (wchar_t c : text) feedMessage(editor.editControl, WM_CHAR, c);
+  for (wchar_t c : text) feedMessage(editControl, WM_CHAR, c);
   pumpMessages();
 }
 
