@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "app/editor_state.h"
-#include "app/program_folder.h"
 #include "document/file_access.h"
+#include "document/program_folder.h"
 #include "editing/edit_control.h"
 
 const int fatalMelody[FATAL_MELODY_STEPS] = {12,  -50, -50, -50, 4,   -50, -50, -50, 5,   -50,

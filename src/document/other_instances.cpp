@@ -7,7 +7,7 @@
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
-#include "app/program_folder.h"
+#include "document/program_folder.h"
 
 namespace {
 

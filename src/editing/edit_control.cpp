@@ -25,6 +25,8 @@ void applyTabStops(HWND edit) {
 
 HWND editControl = nullptr;
 
+HWND editorWindow() { return editControl ? GetAncestor(editControl, GA_ROOT) : nullptr; }
+
 namespace {
 WNDPROC editPreviousProc = nullptr;
 }  // namespace

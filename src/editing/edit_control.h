@@ -9,6 +9,9 @@ constexpr int EDIT_TEXT_LIMIT = 0x4000000;
 // The document's control, a child of the main window; replaced when line
 // wrap is switched.
 extern HWND editControl;
+// The top-level window the control sits in: the owner of the editor's boxes
+// and dialogs (none before the control exists).
+HWND editorWindow();
 
 // Creates the control in its place in the main window.
 HWND createEditControl();

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/program_folder.h"
+#include "document/program_folder.h"
 #include "script/script_text.h"
 
 namespace {

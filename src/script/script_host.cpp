@@ -1,12 +1,13 @@
 #include "script/script_host.h"
 
+#include "document/program_folder.h"
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/background_run.h"
 #include "script/global_functions.h"
 #include "script/object_helpers.h"
-#include "script/script_error_report.h"
 #include "script/script_activity.h"
+#include "script/script_error_report.h"
 #include "script/script_lock.h"
 #include "script/script_watcher.h"
 #include "script/window_object.h"
@@ -15,7 +16,6 @@
 #include "script_objects/edit_handle.h"
 #include "script_objects/menu_objects.h"
 #include "script_objects/regex_functions.h"
-#include "app/program_folder.h"
 
 ScriptHost scriptHost;
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/editor_state.h"
-#include "app/program_folder.h"
 #include "document/open_document.h"
+#include "document/program_folder.h"
 #include "document/save_document.h"
 #include "editing/edit_control.h"
 #include "script/script_error_report.h"

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "document/program_folder.h"
 
 #include <windows.h>
 
