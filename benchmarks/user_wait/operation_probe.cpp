@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 
 namespace {

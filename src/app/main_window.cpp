@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
+#include "app/edit_keys.h"
 #include "app/editor_state.h"
+#include "resources/private_messages.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
@@ -17,12 +19,12 @@
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
 #include "editing/go_to_line.h"
-#include "editing/indentation_keys.h"
 #include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
+#include "script/window_object.h"
 #include "script_objects/custom_command_table.h"
 #include "search/search_commands.h"
 #include "search/search_dialog.h"
@@ -41,8 +43,7 @@ void sendToEdit(UINT message) {
 }
 
 void selectAll() {
-  SendMessageW(editControl, EM_SETSEL, 0, -1);
-  SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
+  showRange(editControl, 0, -1);
   updateStatusLine();
   focusEdit();
 }
@@ -50,6 +51,17 @@ void selectAll() {
 void toggleOption(int id, int flag) {
   documentState.options ^= flag;
   CheckMenuItem(formatMenu(), id, MF_BYCOMMAND | (documentState.option(flag) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// A control of the other kind takes the text, and scripts' edit object follows it.
+void toggleLineWrap() {
+  documentState.options ^= OPTION_AUTO_LINE_WRAP;
+  replaceEditControl(editControlSetup());
+  followEditControl(editControl);
+  SetFocus(editControl);
+  CheckMenuItem(formatMenu(), CMD_AUTO_LINE_WRAP,
+                MF_BYCOMMAND | (documentState.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
+  updateStatusLine();
 }
 
 void toggleStatusBar() {
@@ -106,9 +118,8 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
       if (const UiCall* call = takeSentUiCall(lParam)) call->procedure(call->context);
       break;
     case UM_GOTO_LINE: {
-      LRESULT index = SendMessageW(editControl, EM_LINEINDEX, lParam, 0);
-      SendMessageW(editControl, EM_SETSEL, index, index);
-      SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
+      const int index = rowStart(editControl, static_cast<int>(lParam));
+      showRange(editControl, index, index);
       updateStatusLine();
       break;
     }
@@ -121,6 +132,16 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 }  // namespace
 
 HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
+
+EditControlSetup editControlSetup() {
+  EditControlSetup setup;
+  setup.parent = editor.mainWindow;
+  setup.place = currentChildLayout().edit;
+  setup.wrap = documentState.option(OPTION_AUTO_LINE_WRAP);
+  setup.font = editor.editorFont;
+  setup.tabSpaces = documentState.tabSpaces;
+  return setup;
+}
 
 void layoutChildren() {
   const ChildLayout layout = currentChildLayout();
@@ -172,7 +193,7 @@ void runCommand(int id) {
     case CMD_RELOAD: reloadDocument(OPEN_KEEP_SELECTION); break;
     case CMD_RELOAD_SELECTED_ENCODING: reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION); break;
     case CMD_AUTO_RELOAD: toggleOption(id, OPTION_AUTO_RELOAD); break;
-    case CMD_AUTO_LINE_WRAP: recreateEditControl(); break;
+    case CMD_AUTO_LINE_WRAP: toggleLineWrap(); break;
     case CMD_FOLLOW_INDENT: toggleOption(id, OPTION_FOLLOW_INDENTATION); break;
     case CMD_SMART_HOME: toggleOption(id, OPTION_SMART_HOME); break;
     case CMD_SHOW_STATUS_BAR: toggleStatusBar(); break;

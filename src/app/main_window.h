@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "editing/edit_control.h"
+
 constexpr wchar_t MAIN_WINDOW_CLASS[] = L"WeloWnd10";
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Carries out one menu or accelerator command.
 void runCommand(int id);
 void layoutChildren();
+// The document's control as the options, the fonts and the layout want it now.
+EditControlSetup editControlSetup();
 
 // Instance protocol requests carried by WM_COPYDATA.
 constexpr ULONG_PTR CD_IS_OPEN = 76;

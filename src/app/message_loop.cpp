@@ -1,8 +1,10 @@
 #include "app/message_loop.h"
 
 #include "app/editor_state.h"
+#include "resources/private_messages.h"
 #include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "script_objects/modeless_dialog_list.h"
 
 namespace {
@@ -18,7 +20,7 @@ int modifierBit(WPARAM key) {
 
 // Enter, Home and Tab typed into the text go to the editor's own indentation keys.
 bool isDivertedEditKey(WPARAM key) {
-  int mods = editor.modifierKeys;
+  int mods = modifierKeys;
   switch (key) {
     case VK_RETURN: return documentState.option(OPTION_FOLLOW_INDENTATION);
     case VK_HOME: return documentState.option(OPTION_SMART_HOME) && mods == 0;
@@ -30,9 +32,9 @@ bool isDivertedEditKey(WPARAM key) {
 // True when the key-down message is finished here.
 bool handleKeyDown(const MSG& message) {
   WPARAM key = message.wParam & 0xFFFF;
-  editor.modifierKeys |= modifierBit(key);
-  if (key == VK_TAB && (editor.modifierKeys & MODIFIER_CTRL)) {
-    cycleWindows((editor.modifierKeys & MODIFIER_SHIFT) ? -1 : +1);
+  modifierKeys |= modifierBit(key);
+  if (key == VK_TAB && (modifierKeys & MODIFIER_CTRL)) {
+    cycleWindows((modifierKeys & MODIFIER_SHIFT) ? -1 : +1);
     return true;
   }
   if (message.hwnd == editControl && isDivertedEditKey(key)) {
@@ -58,7 +60,7 @@ void forgetReleasedModifiers() {
     int key, bit;
   } modifiers[] = {{VK_SHIFT, MODIFIER_SHIFT}, {VK_CONTROL, MODIFIER_CTRL}, {VK_MENU, MODIFIER_ALT}};
   for (const auto& modifier : modifiers)
-    if (GetKeyState(modifier.key) >= 0) editor.modifierKeys &= ~modifier.bit;
+    if (GetKeyState(modifier.key) >= 0) modifierKeys &= ~modifier.bit;
 }
 
 }  // namespace
@@ -67,10 +69,10 @@ void processMessage(MSG& message) {
   if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) forgetReleasedModifiers();
   // Alt arrives as a system key, and its release may come either way, so the
   // modifier record follows both kinds.
-  if (message.message == WM_SYSKEYDOWN) editor.modifierKeys |= modifierBit(message.wParam);
+  if (message.message == WM_SYSKEYDOWN) modifierKeys |= modifierBit(message.wParam);
   if (message.message == WM_KEYDOWN && handleKeyDown(message)) return;
   if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP)
-    editor.modifierKeys &= ~modifierBit(message.wParam);
+    modifierKeys &= ~modifierBit(message.wParam);
 
   // The accelerator's own result is not trusted: the window procedure says
   // through commandHandled whether a command really ran.

@@ -18,7 +18,9 @@
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "resources/resource_ids.h"
+#include "script/editor_events.h"
 #include "script/script_host.h"
 #include "script_objects/custom_command_table.h"
 #include "settings/configuration.h"
@@ -78,11 +80,22 @@ void openCommandLineFile(const wchar_t* commandLine) {
   if (opened || GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path->c_str());
 }
 
+// What editing reports: the status line follows the keys and the caret, and
+// scripts hear of Enter and of Up and Down.
+void installEditingEvents() {
+  editingEvents.stateChanged = updateStatusLine;
+  editingEvents.keyPressed = statusKeyPressed;
+  editingEvents.keyReleased = statusKeyReleased;
+  editingEvents.enter = raiseEnter;
+  editingEvents.upDown = raiseUpDown;
+}
+
 }  // namespace
 
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
+  installEditingEvents();
   initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
@@ -99,7 +112,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   documentState.configPath = pathBesideProgram(L"welo.ini");
   readConfiguration(documentState.configPath.c_str());
   editor.editorFont = createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi);
-  editControl = createEditControl();
+  editControl = createEditControl(editControlSetup());
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   checkFormatOptions();
   SetFocus(editControl);

@@ -33,17 +33,26 @@ std::wstring formatStatusText(int startLine, int startColumn, int endLine, int e
 void updateStatusLine() {
   HWND edit = editControl;
   int length = GetWindowTextLengthW(edit);
-  DWORD start = 0, end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  editor.cachedCaretLine = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, end, 0));
-  editor.cachedCaretColumn =
-      static_cast<int>(end - SendMessageW(edit, EM_LINEINDEX, editor.cachedCaretLine, 0));
-  int startLine = static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, start, 0));
-  int startColumn = static_cast<int>(start - SendMessageW(edit, EM_LINEINDEX, startLine, 0));
+  const auto [start, end] = selectionOf(edit);
+  editor.cachedCaretLine = rowOf(edit, end);
+  editor.cachedCaretColumn = end - rowStart(edit, editor.cachedCaretLine);
+  int startLine = rowOf(edit, start);
+  int startColumn = start - rowStart(edit, startLine);
   std::wstring text = formatStatusText(startLine, startColumn, editor.cachedCaretLine,
-                                       editor.cachedCaretColumn, static_cast<int>(end), length,
-                                       start != end);
+                                       editor.cachedCaretColumn, end, length, start != end);
   SetWindowTextW(editor.statusLine, text.c_str());
+}
+
+void statusKeyPressed(WPARAM key) {
+  editor.statusReadCount = 0;
+  if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU)
+    editor.cachedCaretLine = editor.cachedCaretColumn = -1;
+}
+
+void statusKeyReleased(WPARAM) {
+  if (documentState.option(OPTION_SHOW_STATUS_BAR) &&
+      (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
+    updateStatusLine();
 }
 
 // Between two key presses the status line hands its text out once, so a

@@ -10,6 +10,11 @@ std::wstring formatStatusText(int startLine, int startColumn, int endLine, int e
 int statusPercentage(int selectionEnd, int textLength);
 
 void updateStatusLine();
+// Keys in the document's control: a key going down ends the status line's
+// one read and, unless it is a modifier, makes its caret position stale; a
+// key coming up shows a stale position again (while the line is shown).
+void statusKeyPressed(WPARAM key);
+void statusKeyReleased(WPARAM key);
 LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The name a path is shown by: the part after the last backslash (the whole

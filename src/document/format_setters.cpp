@@ -41,7 +41,7 @@ void setLineEnding(int value) {
 
 void setIndentation(int wanted) {
   documentState.tabSpaces = std::clamp(wanted, 0, INDENT_UNITS);
-  applyTabStops(editControl);
+  applyTabStops(editControl, documentState.tabSpaces);
 
   const std::wstring level = documentState.tabSpaces == 0 ? L"\t" : std::wstring(documentState.tabSpaces, L' ');
   std::wstring pattern = L"^" + level;

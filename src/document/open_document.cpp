@@ -14,6 +14,7 @@
 #include "editing/edit_control.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
+#include "resources/private_messages.h"
 #include "script/editor_events.h"
 #include "settings/recent_files.h"
 
@@ -76,13 +77,11 @@ void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
 // A reload of a file that changed in one place changes only that place.
 void showText(const std::wstring& text, bool keepSelection) {
   HWND edit = editControl;
-  DWORD start = 0, end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  Selection selection = selectionOf(edit);
   replaceWholeText(edit, text);
   SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
-  if (!keepSelection) start = end = 0;
-  SendMessageW(edit, EM_SETSEL, start, end);
-  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  if (!keepSelection) selection = {};
+  showRange(edit, selection.start, selection.end);
 }
 
 // Said once as the file opens, since the next save writes the text without it.

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using GlobalBlock = std::unique_ptr<void, GlobalFreer>;
 
 // Closes the clipboard on every way out; ok tells whether it was opened.
 struct OpenClipboardScope {
-  bool ok = OpenClipboard(editor.mainWindow) != FALSE;
+  bool ok = OpenClipboard(editorWindow()) != FALSE;
   ~OpenClipboardScope() {
     if (ok) CloseClipboard();
   }

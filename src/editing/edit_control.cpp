@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "app/editor_state.h"
-#include "app/status_line.h"
-#include "app/window_layout.h"
-#include "document/document_state.h"
+#include "editing/editing_events.h"
 #include "editing/line_index.h"
+#include "editing/modifier_keys.h"
+#include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
-#include "script/editor_events.h"
-#include "script/window_object.h"
 
 std::wstring controlText(HWND control) {
   std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');
@@ -18,8 +15,41 @@ std::wstring controlText(HWND control) {
   return text;
 }
 
-void applyTabStops(HWND edit) {
-  int stop = documentState.tabSpaces == 0 ? 16 : 4 * documentState.tabSpaces;
+Selection selectionOf(HWND control) {
+  DWORD start = 0, end = 0;
+  SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+void selectRange(HWND control, int start, int end) { SendMessageW(control, EM_SETSEL, start, end); }
+
+void showRange(HWND control, int start, int end) {
+  selectRange(control, start, end);
+  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+}
+
+int rowCount(HWND control) { return static_cast<int>(SendMessageW(control, EM_GETLINECOUNT, 0, 0)); }
+
+int rowOf(HWND control, int position) {
+  return static_cast<int>(SendMessageW(control, EM_LINEFROMCHAR, static_cast<WPARAM>(position), 0));
+}
+
+int rowStart(HWND control, int row) {
+  return static_cast<int>(SendMessageW(control, EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+}
+
+int rowLength(HWND control, int position) {
+  return static_cast<int>(SendMessageW(control, EM_LINELENGTH, static_cast<WPARAM>(position), 0));
+}
+
+void replaceAsUndoStep(int start, int end, std::wstring_view text) {
+  pushSnapshot();
+  replaceRange(editControl, start, end, text);
+  endUndoStep();
+}
+
+void applyTabStops(HWND edit, int tabSpaces) {
+  int stop = tabSpaces == 0 ? 16 : 4 * tabSpaces;
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
 }
 
@@ -31,31 +61,27 @@ namespace {
 WNDPROC editPreviousProc = nullptr;
 }  // namespace
 
-HWND createEditControl() {
-  const RECT place = currentChildLayout().edit;
+HWND createEditControl(const EditControlSetup& setup) {
+  const RECT& place = setup.place;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
-  if (!documentState.option(OPTION_AUTO_LINE_WRAP)) style |= ES_AUTOHSCROLL;
+  if (!setup.wrap) style |= ES_AUTOHSCROLL;
   HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, editor.mainWindow,
-                              reinterpret_cast<HMENU>(IDC_EDIT_CONTROL), editor.instance, nullptr);
+                              place.bottom - place.top, setup.parent,
+                              reinterpret_cast<HMENU>(IDC_EDIT_CONTROL), GetModuleHandleW(nullptr), nullptr);
   editPreviousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editControlProc)));
   SendMessageW(edit, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(editor.editorFont), TRUE);
-  applyTabStops(edit);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(setup.font), TRUE);
+  applyTabStops(edit, setup.tabSpaces);
   return edit;
 }
 
 namespace {
 
-bool isModifierKey(WPARAM key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
-
 void onKeyRelease(WPARAM key) {
-  if (documentState.option(OPTION_SHOW_STATUS_BAR) &&
-      (editor.cachedCaretLine < 0 || editor.cachedCaretColumn < 0))
-    updateStatusLine();
+  editingEvents.keyReleased(key);
   if (key == VK_UP || key == VK_DOWN) {
-    raiseUpDown(key == VK_UP ? editor.modifierKeys | 0x20 : editor.modifierKeys);
+    editingEvents.upDown(key == VK_UP ? modifierKeys | 0x20 : modifierKeys);
     endUndoStep();  // moving to another line ends the undo step
   }
 }
@@ -70,8 +96,9 @@ void showEditMenu(HWND edit, LPARAM position) {
   } else {
     GetCursorPos(&at);
   }
-  HMENU editMenu = GetSubMenu(GetMenu(editor.mainWindow), 1);
-  TrackPopupMenu(editMenu, 0, at.x, at.y, 0, editor.mainWindow, nullptr);
+  HWND owner = GetAncestor(edit, GA_ROOT);
+  HMENU editMenu = GetSubMenu(GetMenu(owner), 1);
+  TrackPopupMenu(editMenu, 0, at.x, at.y, 0, owner, nullptr);
 }
 
 }  // namespace
@@ -79,8 +106,7 @@ void showEditMenu(HWND edit, LPARAM position) {
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-      editor.statusReadCount = 0;
-      if (!isModifierKey(wParam)) editor.cachedCaretLine = editor.cachedCaretColumn = -1;
+      editingEvents.keyPressed(wParam);
       if (wParam == VK_DELETE) noteEdit(1);
       break;
     case WM_KEYUP:
@@ -102,27 +128,17 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
   return CallWindowProcW(editPreviousProc, window, message, wParam, lParam);
 }
 
-void recreateEditControl() {
-  documentState.options ^= OPTION_AUTO_LINE_WRAP;
+void replaceEditControl(const EditControlSetup& setup) {
   HWND old = editControl;
-  DWORD start = 0, end = 0;
-  SendMessageW(old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const Selection selection = selectionOf(old);
   const std::wstring text = controlText(old);
   BOOL modified = static_cast<BOOL>(SendMessageW(old, EM_GETMODIFY, 0, 0));
   ShowWindow(old, SW_HIDE);
   DestroyWindow(old);
 
-  HWND edit = createEditControl();
+  HWND edit = createEditControl(setup);
   editControl = edit;
-  followEditControl(edit);
   SetWindowTextW(edit, text.c_str());
   SendMessageW(edit, EM_SETMODIFY, modified, 0);
-  SendMessageW(edit, EM_SETSEL, start, end);
-  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-  SetFocus(edit);
-
-  HMENU format = GetSubMenu(GetMenu(editor.mainWindow), 2);
-  CheckMenuItem(format, 1253,
-                MF_BYCOMMAND | (documentState.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
-  updateStatusLine();
+  showRange(edit, selection.start, selection.end);
 }

@@ -2,19 +2,17 @@
 
 #include <cwchar>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 constexpr int FIELD_UNITS = 48;
 
-int lineCount() { return static_cast<int>(SendMessageW(editControl, EM_GETLINECOUNT, 0, 0)); }
+int lineCount() { return rowCount(editControl); }
 
-int caretLine() {
-  return static_cast<int>(SendMessageW(editControl, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
-}
+int caretLine() { return rowOf(editControl, -1); }
 
 void initialise(HWND dialog) {
   wchar_t text[64];
@@ -32,7 +30,7 @@ void accept(HWND dialog) {
     MessageBoxW(dialog, L"Line number out of range", L"Error", MB_ICONWARNING);
     return;
   }
-  SendMessageW(editor.mainWindow, WM_USER, UM_GOTO_LINE, *target);
+  SendMessageW(editorWindow(), WM_USER, UM_GOTO_LINE, *target);
   EndDialog(dialog, IDOK);
 }
 
@@ -67,5 +65,5 @@ INT_PTR CALLBACK goToLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 void showGoToLineDialog() {
-  DialogBoxParamW(editor.instance, L"goline", editor.mainWindow, goToLineDialogProc, 0);
+  DialogBoxParamW(GetModuleHandleW(nullptr), L"goline", editorWindow(), goToLineDialogProc, 0);
 }

@@ -4,14 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/editor_state.h"
-#include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/undo_history.h"
-#include "script/editor_events.h"
-#include "search/search_commands.h"
 
 namespace {
 
@@ -23,13 +20,9 @@ int leadingBlanks(std::wstring_view text) {
   return static_cast<int>(i);
 }
 
-LRESULT sendToEdit(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessageW(editControl, message, wParam, lParam);
-}
-
 // Typed as if from the keyboard: through the control's hooks, so the undo
 // history and the second cursor follow.
-void typeCharacter(wchar_t unit) { sendToEdit(WM_CHAR, unit); }
+void typeCharacter(wchar_t unit) { SendMessageW(editControl, WM_CHAR, unit, 0); }
 
 struct Line {
   int index = 0;
@@ -52,9 +45,9 @@ Line documentLineAt(int position) {
 // position (-1: the selection start): Home moves within what the user sees.
 Line rowAt(int position) {
   Line line;
-  line.index = static_cast<int>(sendToEdit(EM_LINEFROMCHAR, position));
-  line.start = static_cast<int>(sendToEdit(EM_LINEINDEX, line.index));
-  const size_t length = sendToEdit(EM_LINELENGTH, line.start);
+  line.index = rowOf(editControl, position);
+  line.start = rowStart(editControl, line.index);
+  const size_t length = rowLength(editControl, line.start);
   LockedDocumentText document(editControl);
   const std::wstring_view text = document.text();
   const size_t start = std::min<size_t>(line.start, text.size());
@@ -62,74 +55,40 @@ Line rowAt(int position) {
   return line;
 }
 
-std::pair<int, int> selection() {
-  DWORD start = 0, end = 0;
-  sendToEdit(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void forgetCaretPosition() { editor.cachedCaretLine = editor.cachedCaretColumn = -1; }
-
 // The script event onEnter, with the line as it was before the break; its
 // answer lands after the indentation just typed.
-void raiseEnterEvent(const Line& line) {
+void raiseEnterEvent(const Line& line, int tabSpaces) {
   const EnterOutcome outcome =
-      raiseEnter(line.text.c_str(), static_cast<int>(line.text.size()), line.index);
-  if (outcome.kind == EnterOutcome::INDENT) typeIndent(outcome.levels);
+      editingEvents.enter(line.text.c_str(), static_cast<int>(line.text.size()), line.index);
+  if (outcome.kind == EnterOutcome::INDENT) typeIndent(outcome.levels, tabSpaces);
   if (outcome.kind == EnterOutcome::INSERT) insertAtCaret(outcome.text);
 }
 
 }  // namespace
 
-void handleEditKey(LPARAM key) {
-  switch (key) {
-    case VK_RETURN: breakLineWithIndent(); break;
-    case VK_HOME: moveToIndentStart(); break;
-    case VK_TAB: handleTabKey(); break;
-  }
-}
-
 void moveToIndentStart() {
   const Line line = rowAt(-1);
   const int caret = line.start + leadingBlanks(line.text);
-  sendToEdit(EM_SETSEL, caret, caret);
-  sendToEdit(EM_SCROLLCARET);
-  forgetCaretPosition();
+  showRange(editControl, caret, caret);
 }
 
-void breakLineWithIndent() {
-  const Line line = documentLineAt(selection().second);
+void breakLineWithIndent(int tabSpaces) {
+  const Line line = documentLineAt(selectionOf(editControl).end);
   endUndoStep();
   typeCharacter(L'\n');
   const int indent = leadingBlanks(line.text);
   for (int i = 0; i < indent; ++i) typeCharacter(line.text[i]);
-  raiseEnterEvent(line);
-  forgetCaretPosition();
+  raiseEnterEvent(line, tabSpaces);
 }
 
-void typeIndent(int levels) {
-  const wchar_t unit = levels > 0 ? (documentState.tabSpaces > 0 ? L' ' : L'\t') : L'\b';
-  const int perLevel = documentState.tabSpaces > 0 ? documentState.tabSpaces : 1;
+void typeIndent(int levels, int tabSpaces) {
+  const wchar_t unit = levels > 0 ? (tabSpaces > 0 ? L' ' : L'\t') : L'\b';
+  const int perLevel = tabSpaces > 0 ? tabSpaces : 1;
   for (int level = 0; level < std::abs(levels); ++level)
     for (int i = 0; i < perLevel; ++i) typeCharacter(unit);
 }
 
-void handleTabKey() {
-  const auto [start, end] = selection();
-  const bool shift = (editor.modifierKeys & MODIFIER_SHIFT) != 0;
-  if (end - start <= 0) {
-    typeIndent(shift ? -1 : 1);
-    return;
-  }
-  // The selection is matched as a text of its own: "^" is its start and every
-  // line start inside it. The patterns hold no letters, so case does not matter.
-  if (shift)
-    replaceAllInRange(start, end, start, end, documentState.indentPattern, L"", false, true);
-  else
-    replaceAllInRange(start, end, start, end, L"^", documentState.indentString(), false, true);
-}
-
 void insertAtCaret(std::wstring_view text) {
   const std::wstring copy(text);
-  sendToEdit(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(copy.c_str()));
+  SendMessageW(editControl, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(copy.c_str()));
 }

@@ -2,37 +2,31 @@
 
 #include <windows.h>
 
-#include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 
 SecondCursor secondCursor;
 
 namespace {
-int selectionEnd() {
-  DWORD start = 0, end = 0;
-  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
-  return static_cast<int>(end);
-}
+int selectionEnd() { return selectionOf(editControl).end; }
 }  // namespace
 
 void switchCursor() {
   const int caret = selectionEnd();
   if (!secondCursor.active) secondCursor.position = caret;
-  SendMessageW(editControl, EM_SETSEL, secondCursor.position, secondCursor.position);
+  selectRange(editControl, secondCursor.position, secondCursor.position);
   secondCursor.active = true;
   secondCursor.position = caret;
-  updateStatusLine();
+  editingEvents.stateChanged();
 }
 
 void joinCursors() { secondCursor.active = false; }
 
 void selectToSecondCursor() {
   if (!secondCursor.active) return;
-  SendMessageW(editControl, EM_SETSEL, secondCursor.position, selectionEnd());
-  SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
+  showRange(editControl, secondCursor.position, selectionEnd());
   secondCursor.active = false;
-  updateStatusLine();
+  editingEvents.stateChanged();
 }
 
 void markEdit(int extra) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_difference.h"
@@ -92,13 +92,11 @@ size_t historyUnits() {
 
 void captureSnapshot(int slot) {
   UndoSnapshot& snapshot = undoHistory.slots[slot];
-  DWORD start = 0, end = 0;
-  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
+  const Selection selection = selectionOf(editControl);
   takeDocumentText(slot);
   snapshot.filled = true;
-  snapshot.selectionStart = static_cast<int>(start);
-  snapshot.selectionEnd = static_cast<int>(end);
+  snapshot.selectionStart = selection.start;
+  snapshot.selectionEnd = selection.end;
   snapshot.secondCursor = secondCursor.active ? secondCursor.position : -1;
 }
 
@@ -131,11 +129,11 @@ void restoreSnapshot(int slot) {
   if (!snapshot.filled) return;
   moveWholeTextTo(slot);
   replaceWholeText(editControl, snapshot.text);
-  SendMessageW(editControl, EM_SETSEL, snapshot.selectionStart, snapshot.selectionEnd);
+  selectRange(editControl, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;
   SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
-  updateStatusLine();
+  editingEvents.stateChanged();
 }
 
 void undoStep() {

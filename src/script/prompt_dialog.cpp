@@ -1,6 +1,7 @@
 #include "script/prompt_dialog.h"
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -15,12 +16,7 @@ void initPrompt(HWND window, const PromptParams& params) {
     SendMessageW(entry, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
-std::wstring entryText(HWND window) {
-  HWND entry = GetDlgItem(window, IDC_SCRIPT_FIELD);
-  std::wstring text(GetWindowTextLengthW(entry) + 1, L'\0');
-  text.resize(GetWindowTextW(entry, text.data(), static_cast<int>(text.size())));
-  return text;
-}
+std::wstring entryText(HWND window) { return controlText(GetDlgItem(window, IDC_SCRIPT_FIELD)); }
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "resources/private_messages.h"
 #include "script/ui_thread_call.h"
 
 #include "app/editor_state.h"

@@ -13,7 +13,6 @@
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
-#include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "script/object_helpers.h"
 #include "script/script_host.h"
@@ -31,17 +30,6 @@ constexpr char CHOICE_HANDLE[] = "choicehandle";
 // Every reading and change of a control runs on the UI thread (runOnUiThread):
 // the document, its undo history, second cursor and status line belong to
 // it, and a background script must not race the user's typing there.
-
-struct Selection {
-  int start = 0;
-  int end = 0;
-};
-
-Selection selectionOf(HWND control) {
-  DWORD start = 0, end = 0;
-  SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
 
 int textLength(HWND control) { return GetWindowTextLengthW(control); }
 
@@ -116,8 +104,7 @@ bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_ST
 // The selection moves without changing the text: scrolled into view, and on
 // the document the status line follows. Called on the UI thread.
 void moveSelection(HWND control, int start, int end) {
-  SendMessageW(control, EM_SETSEL, start, end);
-  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  showRange(control, start, end);
   if (control == editControl) updateStatusLine();
 }
 
@@ -302,19 +289,15 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
   const bool document = control == editControl;
   if (document) {
-    undoHistory.snapshotPending = true;
-    noteEdit(0);
+    // The second cursor measures the change from the end of what is replaced.
+    markEditAt(range.end);
+    replaceAsUndoStep(range.start, range.end, text);
+  } else {
+    replaceRange(control, range.start, range.end, text);
   }
-  // The second cursor measures the change from the end of what is replaced.
-  if (document) markEditAt(range.end);
-  replaceRange(control, range.start, range.end, text);
-  if (keepSelection) SendMessageW(control, EM_SETSEL, kept.start, kept.end);
+  if (keepSelection) selectRange(control, kept.start, kept.end);
   SendMessageW(control, EM_SCROLLCARET, 0, 0);
-  if (document) {
-    // Whatever edit follows, the user's or a script's, is a step of its own.
-    endUndoStep();
-    updateStatusLine();
-  }
+  if (document) updateStatusLine();
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "script_objects/output_window.h"
 
 #include "app/editor_state.h"
+#include "document/document_state.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script_objects/script_windows.h"
@@ -14,7 +15,7 @@ void initOutputWindow(HWND window, const OutputWindowParams& params) {
   SetWindowTextW(text, params.text);
   SetWindowTextW(window, params.title);
   SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(editor.editorFont), TRUE);
-  applyTabStops(text);
+  applyTabStops(text, documentState.tabSpaces);
 }
 
 }  // namespace

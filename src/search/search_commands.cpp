@@ -20,20 +20,6 @@
 
 namespace {
 
-struct Selection {
-  int start = 0;
-  int end = 0;
-};
-
-Selection currentSelection() {
-  DWORD start = 0, end = 0;
-  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void select(int start, int end) { SendMessageW(editControl, EM_SETSEL, start, end); }
-
 // A search's answer: the match or none, or why there is no answer.
 using SearchAnswer = std::expected<std::optional<TextMatch>, RegexFailure>;
 
@@ -76,7 +62,7 @@ void warnTooComplex(const wchar_t* text) {
 // A pattern that does not compile finds nothing, like a search without a match.
 void showMatch(const SearchAnswer& answer) {
   if (answer && *answer) {
-    select((*answer)->start, (*answer)->end);
+    selectRange(editControl, (*answer)->start, (*answer)->end);
     SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
   } else if (!answer && answer.error() == RegexFailure::tooComplex) {
     warnTooComplex(TOO_COMPLEX);
@@ -96,7 +82,7 @@ bool askForSearchText() {
 
 void findNext() {
   if (askForSearchText()) return;
-  const Selection selection = currentSelection();
+  const Selection selection = selectionOf(editControl);
   // After a match, go on one character past its start, so overlapping matches come one by one.
   const int from = selection.start + (selection.end > selection.start ? 1 : 0);
   SearchAnswer answer;
@@ -109,7 +95,7 @@ void findNext() {
 
 void findPrevious() {
   if (askForSearchText()) return;
-  const Selection selection = currentSelection();
+  const Selection selection = selectionOf(editControl);
   SearchAnswer answer;
   {
     LockedDocumentText document(editControl);
@@ -122,7 +108,7 @@ void findPrevious() {
 // way: the range alone says what is replaced, the view stays where the user
 // looks, and Undo brings back the caret rather than a selection of everything.
 void replaceAllRequest() {
-  const Selection selection = currentSelection();
+  const Selection selection = selectionOf(editControl);
   int rangeStart = selection.start, rangeEnd = selection.end;
   if (rangeEnd - rangeStart < 1) {
     rangeStart = 0;
@@ -139,7 +125,7 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
                        bool caseSensitive, bool useRegex) {
   pushSnapshot();
   if (rangeStart < 0 || rangeEnd < 0) {
-    const Selection selection = currentSelection();
+    const Selection selection = selectionOf(editControl);
     rangeStart = selection.start;
     rangeEnd = selection.end;
   }
@@ -161,11 +147,11 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
     // Only the span from the first to the last change reaches the control.
     replaceRange(editControl, rangeStart, rangeEnd, *result);
     if (keptEnd - keptStart > 0)
-      select(rangeStart, rangeStart + static_cast<int>(result->size()));
+      selectRange(editControl, rangeStart, rangeStart + static_cast<int>(result->size()));
     else
-      select(keptStart, keptEnd);
+      selectRange(editControl, keptStart, keptEnd);
   } else {
-    select(keptStart, keptEnd);  // nothing changed, the user's selection included
+    selectRange(editControl, keptStart, keptEnd);  // nothing changed, the user's selection included
   }
   endUndoStep();
   if (!result && result.error() == RegexFailure::tooComplex)

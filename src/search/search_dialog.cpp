@@ -1,20 +1,15 @@
+#include "resources/private_messages.h"
 #include "search/search_dialog.h"
 
 #include <string>
 
 #include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "search/search_settings.h"
 #include "search/text_regex.h"
 
 namespace {
-
-std::wstring controlText(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');
-  text.resize(GetWindowTextW(control, text.data(), static_cast<int>(text.size())));
-  return text;
-}
 
 void fillCombo(HWND dialog, int id, const std::optional<std::wstring>& text,
                const StringList& history) {
@@ -44,7 +39,7 @@ bool confirm(HWND dialog) {
   // The boxes are kept even when the pattern is then refused.
   searchSettings.caseSensitive = IsDlgButtonChecked(dialog, IDC_CASE_SENSITIVE) == BST_CHECKED;
   searchSettings.useRegex = IsDlgButtonChecked(dialog, IDC_USE_REGEX) == BST_CHECKED;
-  searchSettings.searchText = controlText(dialog, IDC_SEARCH_TEXT);
+  searchSettings.searchText = controlText(GetDlgItem(dialog, IDC_SEARCH_TEXT));
   if (searchSettings.useRegex && !isValidRegex(*searchSettings.searchText)) {
     MessageBoxW(dialog, L"Syntax error in the regular expression", L"Error", MB_ICONWARNING);
     SetFocus(GetDlgItem(dialog, IDC_SEARCH_TEXT));
@@ -52,7 +47,7 @@ bool confirm(HWND dialog) {
   }
   remember(searchSettings.searchHistory, *searchSettings.searchText);
   if (replacing) {
-    searchSettings.replaceText = controlText(dialog, IDC_REPLACE_TEXT);
+    searchSettings.replaceText = controlText(GetDlgItem(dialog, IDC_REPLACE_TEXT));
     remember(searchSettings.replaceHistory, *searchSettings.replaceText);
     SendMessageW(editor.mainWindow, WM_USER, UM_REPLACE_ALL, 0);
   } else {

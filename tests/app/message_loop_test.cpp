@@ -4,6 +4,8 @@
 #include "app/message_loop.h"
 #include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
+#include "resources/private_messages.h"
 #include "script_objects/modeless_dialog_list.h"
 #include "support/editor_fixture.h"
 
@@ -27,7 +29,7 @@ class EditKeys : public testing::Test {
   }
   void TearDown() override {
     documentState.options = savedOptions;
-    editor.modifierKeys = 0;
+    modifierKeys = 0;
   }
   int savedOptions = 0;
 };
@@ -53,7 +55,7 @@ TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
   const WPARAM modifierKey[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
   for (const Case& c : cases) {
     documentState.options = c.options;
-    editor.modifierKeys = 0;
+    modifierKeys = 0;
     for (int bit = 0; bit < 3; ++bit)
       if (c.modifiers & (1 << bit)) feedModifier(editControl, modifierKey[bit], true);
     feedMessage(editControl, WM_KEYDOWN, c.key);
@@ -64,7 +66,7 @@ TEST_F(EditKeys, DivertsEnterHomeAndTabUnderTheirConditions) {
       EXPECT_TRUE(posts.empty()) << c.what;
     for (int bit = 0; bit < 3; ++bit)
       if (c.modifiers & (1 << bit)) feedModifier(editControl, modifierKey[bit], false);
-    EXPECT_EQ(editor.modifierKeys, 0) << c.what;
+    EXPECT_EQ(modifierKeys, 0) << c.what;
   }
 }
 
@@ -77,15 +79,15 @@ TEST_F(EditKeys, KeysForOtherWindowsAreNotDiverted) {
 TEST_F(EditKeys, ModifiersAreTracked) {
   feedModifier(editControl, VK_SHIFT, true);
   feedModifier(editControl, VK_CONTROL, true);
-  EXPECT_EQ(editor.modifierKeys, MODIFIER_SHIFT | MODIFIER_CTRL);
+  EXPECT_EQ(modifierKeys, MODIFIER_SHIFT | MODIFIER_CTRL);
   feedModifier(editControl, VK_SHIFT, false);
-  EXPECT_EQ(editor.modifierKeys, MODIFIER_CTRL);
+  EXPECT_EQ(modifierKeys, MODIFIER_CTRL);
   feedModifier(editControl, VK_CONTROL, false);
-  EXPECT_EQ(editor.modifierKeys, 0);
+  EXPECT_EQ(modifierKeys, 0);
   feedModifier(editControl, VK_MENU, true);
-  EXPECT_EQ(editor.modifierKeys, MODIFIER_ALT);
+  EXPECT_EQ(modifierKeys, MODIFIER_ALT);
   feedModifier(editControl, VK_MENU, false);
-  EXPECT_EQ(editor.modifierKeys, 0);
+  EXPECT_EQ(modifierKeys, 0);
 }
 
 TEST_F(EditKeys, AReleaseSwallowedByAModalLoopDoesNotLeaveTheModifierHeld) {
@@ -95,7 +97,7 @@ TEST_F(EditKeys, AReleaseSwallowedByAModalLoopDoesNotLeaveTheModifierHeld) {
     setKeyState(modifier, false);
     feedMessage(editControl, WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(takeEditKeyPosts(), std::vector<LPARAM>{VK_TAB}) << modifier;
-    EXPECT_EQ(editor.modifierKeys, 0) << modifier;
+    EXPECT_EQ(modifierKeys, 0) << modifier;
   }
 }
 
@@ -117,7 +119,7 @@ class WindowCycle : public testing::Test {
     removeModelessDialog(b);
     DestroyWindow(a);
     DestroyWindow(b);
-    editor.modifierKeys = 0;
+    modifierKeys = 0;
     SetActiveWindow(editor.mainWindow);
     pumpMessages();
   }

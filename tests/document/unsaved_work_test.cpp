@@ -7,6 +7,7 @@
 #include "document/file_access.h"
 #include "document/open_document.h"
 #include "document_fixture.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "support/editor_fixture.h"
 #include "support/shell_drop.h"

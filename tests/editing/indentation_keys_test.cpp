@@ -6,6 +6,7 @@
 #include "document/document_state.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
 #include "lua.h"

@@ -2,6 +2,7 @@
 
 #include "app/editor_state.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"

@@ -1,4 +1,5 @@
 // The editor events: what handlers receive and how their results are read.
+#include "editing/modifier_keys.h"
 #include "script/editor_events.h"
 
 #include <windows.h>

@@ -15,6 +15,7 @@
 #include "document/program_folder.h"
 #include "document/save_document.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script_fixture.h"

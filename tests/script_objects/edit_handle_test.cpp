@@ -12,6 +12,7 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "objects_fixture.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "search/search_settings.h"
 #include "support/editor_fixture.h"

@@ -9,6 +9,7 @@
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "resources/resource_ids.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"

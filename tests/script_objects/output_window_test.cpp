@@ -5,6 +5,7 @@
 
 #include "app/editor_state.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "editing/undo_history.h"
 #include "objects_fixture.h"
 #include "resources/resource_ids.h"

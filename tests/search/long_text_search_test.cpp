@@ -7,6 +7,7 @@
 #include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "editing/undo_history.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "search/regex_match.h"
 #include "search/search_settings.h"

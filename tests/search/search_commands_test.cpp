@@ -4,7 +4,9 @@
 
 #include "app/editor_state.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "editing/undo_history.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "search/search_commands.h"
 #include "search/search_settings.h"

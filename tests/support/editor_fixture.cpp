@@ -1,3 +1,4 @@
+#include "editing/modifier_keys.h"
 #include "support/editor_fixture.h"
 
 #include "app/editor_state.h"
@@ -35,7 +36,7 @@ void resetDocument() {
   SetWindowTextW(editControl, L"");
   SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   setDocumentPath(nullptr);
-  editor.modifierKeys = 0;
+  modifierKeys = 0;
   pumpMessages();
 }
 

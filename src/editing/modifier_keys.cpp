@@ -1,0 +1,3 @@
+#include "editing/modifier_keys.h"
+
+int modifierKeys = 0;
