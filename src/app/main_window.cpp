@@ -4,7 +4,6 @@
 
 #include "app/edit_keys.h"
 #include "app/editor_state.h"
-#include "resources/private_messages.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
@@ -22,6 +21,7 @@
 #include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script/window_object.h"

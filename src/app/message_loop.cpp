@@ -1,10 +1,10 @@
 #include "app/message_loop.h"
 
 #include "app/editor_state.h"
-#include "resources/private_messages.h"
 #include "document/document_state.h"
 #include "editing/edit_control.h"
 #include "editing/modifier_keys.h"
+#include "resources/private_messages.h"
 #include "script_objects/modeless_dialog_list.h"
 
 namespace {

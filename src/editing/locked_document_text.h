@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "editing/edit_control.h"
+
 class LockedDocumentText {
  public:
   explicit LockedDocumentText(HWND edit)
       : LockedDocumentText(reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0)),
                            static_cast<size_t>(GetWindowTextLengthW(edit))) {
     if (units_) return;
-    copy_.resize(GetWindowTextLengthW(edit) + 1);
-    copy_.resize(GetWindowTextW(edit, copy_.data(), static_cast<int>(copy_.size())));
+    copy_ = controlText(edit);
     units_ = copy_.c_str();
     length_ = copy_.size();
   }

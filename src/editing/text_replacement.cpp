@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/edit_control.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_difference.h"
@@ -87,12 +88,12 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   int caretNow = -1;
   if (std::optional<Span> span = changedSpan(control, start, end, text)) {
     SecondCursorHold hold;  // the control reports only its piece of the change
-    SendMessageW(control, EM_SETSEL, span->start, span->end);
+    selectRange(control, span->start, span->end);
     SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(span->text.c_str()));
     caretNow = span->start + static_cast<int>(span->text.size());
   }
   // Moving the caret costs the control a walk of its lines: only when needed.
-  if (caretNow != caret) SendMessageW(control, EM_SETSEL, caret, caret);
+  if (caretNow != caret) selectRange(control, caret, caret);
   SendMessageW(control, EM_SETMODIFY, TRUE, 0);
   restoreView(control, view);
   reportChange(control);

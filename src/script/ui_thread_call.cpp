@@ -1,7 +1,7 @@
-#include "resources/private_messages.h"
 #include "script/ui_thread_call.h"
 
 #include "app/editor_state.h"
+#include "resources/private_messages.h"
 #include "script/script_lock.h"
 
 namespace {

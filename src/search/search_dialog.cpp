@@ -1,10 +1,10 @@
-#include "resources/private_messages.h"
 #include "search/search_dialog.h"
 
 #include <string>
 
 #include "app/editor_state.h"
 #include "editing/edit_control.h"
+#include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "search/search_settings.h"
 #include "search/text_regex.h"

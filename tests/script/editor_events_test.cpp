@@ -1,5 +1,4 @@
 // The editor events: what handlers receive and how their results are read.
-#include "editing/modifier_keys.h"
 #include "script/editor_events.h"
 
 #include <windows.h>
@@ -8,6 +7,7 @@
 #include "app/status_line.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "lauxlib.h"
 #include "script/handler_calls.h"
 #include "script/script_host.h"
