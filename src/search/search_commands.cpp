@@ -62,8 +62,7 @@ void warnTooComplex(const wchar_t* text) {
 // A pattern that does not compile finds nothing, like a search without a match.
 void showMatch(const SearchAnswer& answer) {
   if (answer && *answer) {
-    selectRange(editControl, (*answer)->start, (*answer)->end);
-    SendMessageW(editControl, EM_SCROLLCARET, 0, 0);
+    showRange(editControl, (*answer)->start, (*answer)->end);
   } else if (!answer && answer.error() == RegexFailure::tooComplex) {
     warnTooComplex(TOO_COMPLEX);
   } else {
