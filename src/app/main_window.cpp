@@ -2,15 +2,16 @@
 
 #include <cwchar>
 
+#include "app/dropped_files.h"
 #include "app/editor_state.h"
+#include "app/fatal_error.h"
+#include "app/other_instances.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
 #include "document/document_state.h"
-#include "document/dropped_files.h"
 #include "document/encoding_table.h"
-#include "document/fatal_error.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
@@ -151,7 +152,7 @@ void runCommand(int id) {
     case CMD_SAVE: saveCurrentDocument(); break;
     case CMD_SAVE_AS: saveDocumentAs(); break;
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
-    case CMD_OPEN_NEW_INSTANCE: showOpenDialog(OPEN_NEW_INSTANCE); break;
+    case CMD_OPEN_NEW_INSTANCE: showNewInstanceDialog(); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;

@@ -10,7 +10,6 @@
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "document/format_setters.h"
-#include "document/other_instances.h"
 #include "editing/edit_control.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
@@ -110,12 +109,6 @@ bool openDocument(const wchar_t* path, int mode) {
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) return acceptDecoded(DecodeStatus::unconvertible, mode);
   const std::wstring& file = *full;
-  if (mode & OPEN_NEW_INSTANCE) {
-    startNewInstance(file.c_str());
-    return false;
-  }
-  if (mode & OPEN_ASK_INSTANCES) leaveToInstanceThatHas(file.c_str());
-
   DecodedDocument document = loadFile(file.c_str(), mode);
   if (!acceptDecoded(document.status, mode)) return false;
   if (documentState.currentPath) announceClosing(*documentState.currentPath);
@@ -165,22 +158,4 @@ void checkExternalChange() {
                          L"like to reload it ?\r\nYou may loose unsaved work."))
     return;
   openDocument(documentState.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
-}
-
-void acceptOpenRequest(const std::wstring& path) {
-  if (!isModified()) {
-    openDocument(path.c_str(), OPEN_QUIET);
-    return;
-  }
-  // The message only says that a request waits: any process can post it,
-  // so the request itself stays here.
-  editor.openRequests.push_back(path);
-  if (!PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0)) editor.openRequests.pop_back();
-}
-
-void openRequestedDocument() {
-  if (editor.openRequests.empty()) return;
-  const std::wstring path = std::move(editor.openRequests.front());
-  editor.openRequests.pop_front();
-  openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
 }
