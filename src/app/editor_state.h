@@ -6,16 +6,9 @@
 #include <deque>
 #include <string>
 
-enum ModifierKeys : int { MODIFIER_SHIFT = 1, MODIFIER_CTRL = 2, MODIFIER_ALT = 4 };
+#include "resources/private_messages.h"
 
-// Selectors of the private WM_USER message, in wParam.
-enum PrivateMessage : WPARAM {
-  UM_CALL = 1,
-  UM_GOTO_LINE = 1105,
-  UM_REPLACE_ALL = 1107,
-  UM_OPEN_REQUEST = 1179,  // open the oldest of openRequests; lParam is not used
-  UM_EDIT_KEY = 10001,
-};
+enum ModifierKeys : int { MODIFIER_SHIFT = 1, MODIFIER_CTRL = 2, MODIFIER_ALT = 4 };
 
 struct EditorState {
   HINSTANCE instance = nullptr;

@@ -10,6 +10,7 @@
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
@@ -23,7 +24,6 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
-#include "script/editor_events.h"
 #include "script_objects/custom_command_table.h"
 #include "search/search_commands.h"
 #include "search/search_dialog.h"
@@ -58,18 +58,9 @@ void toggleStatusBar() {
   ShowWindow(editor.statusLine, documentState.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
 }
 
-void newDocument() {
-  if (!confirmSaveChanges(L"starting a new document")) return;
-  resetUndoHistory();
-  SetWindowTextW(editControl, L"");
-  setDocumentPath(nullptr);
-  updateStatusLine();
-  raiseAfterNew();
-}
-
 void closeMainWindow() {
   if (!confirmSaveChanges(L"closing")) return;
-  raiseBeforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
+  documentEvents.beforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -121,8 +112,6 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 
 }  // namespace
 
-HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
-
 void layoutChildren() {
   const ChildLayout layout = currentChildLayout();
   const auto place = [](HWND child, const RECT& r) {
@@ -130,17 +119,6 @@ void layoutChildren() {
   };
   place(editControl, layout.edit);
   place(editor.statusLine, layout.status);
-}
-
-bool confirmSaveChanges(const std::wstring& next) {
-  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
-  const std::wstring question = L"Do you want to save changes to " +
-                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
-                                L" before " + next + L"?";
-  int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
-  if (answer == IDCANCEL) return false;
-  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
-  return true;
 }
 
 void runCommand(int id) {

@@ -13,12 +13,14 @@
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "resources/resource_ids.h"
 #include "script/script_host.h"
 #include "script_objects/custom_command_table.h"
@@ -110,6 +112,9 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   setIndentation(documentState.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
+  // The window follows the document; the script host adds its handlers as it starts.
+  documentEvents.pathChanged = showDocumentPath;
+  editingEvents.stateChanged = updateStatusLine;
   startScriptHost();
   openCommandLineFile(commandLine);
 

@@ -1,4 +1,5 @@
-// Opening and reloading documents, and the check for changes made by others.
+// Opening, reloading and starting documents, and the check for changes made
+// by others.
 #pragma once
 #include <windows.h>
 
@@ -16,6 +17,9 @@ constexpr size_t MAX_DOCUMENT_BYTES = 192u << 20;
 // currentPath itself). True when the file became the document; on failure
 // nothing of the document changes.
 bool openDocument(const wchar_t* path, int mode);
+// Command New: an empty, untitled document, once the user has been asked
+// about unsaved changes and has not cancelled.
+void newDocument();
 // Asks for a file with the Open dialog and opens it with the mode.
 void showOpenDialog(int mode);
 // Opens the file in place of the current document once the user has been
