@@ -2,16 +2,18 @@
 
 #include <cwchar>
 
+#include "app/dropped_files.h"
 #include "app/edit_keys.h"
 #include "app/editor_state.h"
+#include "app/fatal_error.h"
+#include "app/other_instances.h"
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
-#include "document/dropped_files.h"
 #include "document/encoding_table.h"
-#include "document/fatal_error.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
@@ -69,18 +71,9 @@ void toggleStatusBar() {
   ShowWindow(editor.statusLine, documentState.option(OPTION_SHOW_STATUS_BAR) ? SW_SHOW : SW_HIDE);
 }
 
-void newDocument() {
-  if (!confirmSaveChanges(L"starting a new document")) return;
-  resetUndoHistory();
-  SetWindowTextW(editControl, L"");
-  setDocumentPath(nullptr);
-  updateStatusLine();
-  raiseAfterNew();
-}
-
 void closeMainWindow() {
   if (!confirmSaveChanges(L"closing")) return;
-  raiseBeforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
+  documentEvents.beforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
 
@@ -131,8 +124,6 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 
 }  // namespace
 
-HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
-
 EditControlSetup editControlSetup() {
   EditControlSetup setup;
   setup.parent = editor.mainWindow;
@@ -152,17 +143,6 @@ void layoutChildren() {
   place(editor.statusLine, layout.status);
 }
 
-bool confirmSaveChanges(const std::wstring& next) {
-  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
-  const std::wstring question = L"Do you want to save changes to " +
-                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
-                                L" before " + next + L"?";
-  int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
-  if (answer == IDCANCEL) return false;
-  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
-  return true;
-}
-
 void runCommand(int id) {
   if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) return openRecentFile(id - CMD_RECENT_FIRST);
   switch (id) {
@@ -172,7 +152,7 @@ void runCommand(int id) {
     case CMD_SAVE: saveCurrentDocument(); break;
     case CMD_SAVE_AS: saveDocumentAs(); break;
     case CMD_EXIT: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
-    case CMD_OPEN_NEW_INSTANCE: showOpenDialog(OPEN_NEW_INSTANCE); break;
+    case CMD_OPEN_NEW_INSTANCE: showNewInstanceDialog(); break;
     case CMD_COPY: sendToEdit(WM_COPY); break;
     case CMD_CUT: sendToEdit(WM_CUT); break;
     case CMD_PASTE: sendToEdit(WM_PASTE); break;

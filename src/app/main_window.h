@@ -25,9 +25,3 @@ constexpr DWORD MAX_COPYDATA_PATH_UNITS = 32768;
 std::optional<std::wstring> copyDataPath(const COPYDATASTRUCT* data);
 // The reply to a request, or no value when the request is not ours.
 std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data);
-
-// Asks to save a modified document before what comes next ("closing",
-// "opening notes.txt"). False when the user cancelled, or chose to save and
-// the file was not written.
-bool confirmSaveChanges(const std::wstring& next);
-HMENU formatMenu();

@@ -6,13 +6,15 @@
 
 #include "app/command_line.h"
 #include "app/editor_state.h"
+#include "app/fatal_error.h"
 #include "app/main_window.h"
+#include "app/other_instances.h"
 #include "app/screen_dpi.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
-#include "document/fatal_error.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
@@ -76,7 +78,8 @@ void openCommandLineFile(const wchar_t* commandLine) {
   // A new file takes its name now and is created by the first save; a file
   // that exists but could not be opened must not, or that save would
   // overwrite it with the empty document.
-  const bool opened = openDocument(path->c_str(), OPEN_ASK_INSTANCES | OPEN_QUIET);
+  leaveToInstanceThatHas(path->c_str());
+  const bool opened = openDocument(path->c_str(), OPEN_QUIET);
   if (opened || GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path->c_str());
 }
 
@@ -121,6 +124,9 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   setIndentation(documentState.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
+  // The window follows the document; the script host adds its handlers as it starts.
+  documentEvents.pathChanged = showDocumentPath;
+  editingEvents.stateChanged = updateStatusLine;
   startScriptHost();
   openCommandLineFile(commandLine);
 

@@ -1,10 +1,10 @@
 #include "app/status_line.h"
 
-#include <cwchar>
-
 #include "app/editor_state.h"
 #include "document/document_state.h"
+#include "document/shown_name.h"
 #include "editing/edit_control.h"
+#include "settings/recent_files.h"
 
 namespace {
 constexpr size_t STATUS_UNITS = 72;
@@ -62,12 +62,6 @@ LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcW(editor.statusPreviousProc, window, message, wParam, lParam);
 }
 
-std::wstring shownName(const wchar_t* path) {
-  if (!path) return L"Untitled";
-  const wchar_t* slash = wcsrchr(path, L'\\');
-  return (slash && slash != path) ? slash + 1 : path;
-}
-
 std::wstring titleForPath(const wchar_t* path) {
   const size_t keep = TITLE_UNITS - 1 - (sizeof(TITLE_SUFFIX) / sizeof(wchar_t) - 1);
   std::wstring title = shownName(path);
@@ -82,4 +76,9 @@ void setDocumentPath(const wchar_t* path) {
   else
     documentState.currentPath.reset();
   SetWindowTextW(editor.mainWindow, titleForPath(path).c_str());
+}
+
+void showDocumentPath(const wchar_t* path) {
+  SetWindowTextW(editor.mainWindow, titleForPath(path).c_str());
+  if (path) updateRecentFiles(path);
 }

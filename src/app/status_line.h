@@ -17,10 +17,10 @@ void statusKeyPressed(WPARAM key);
 void statusKeyReleased(WPARAM key);
 LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The name a path is shown by: the part after the last backslash (the whole
-// path when that is its first character), "Untitled" without a path.
-std::wstring shownName(const wchar_t* path);
 // Title text for a path: its shown name and " - Welo".
 std::wstring titleForPath(const wchar_t* path);
 // Sets currentPath and the title. nullptr means an untitled document.
 void setDocumentPath(const wchar_t* path);
+// The window's part when the document takes a path (nullptr: untitled): the
+// title, and the file among the recent ones.
+void showDocumentPath(const wchar_t* path);

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 
 namespace {
 constexpr int NAME_UNITS = 512;
@@ -15,7 +15,7 @@ std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wch
   if (initialName) lstrcpynW(name, initialName, NAME_UNITS);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-  dialog.hwndOwner = editor.mainWindow;
+  dialog.hwndOwner = editorWindow();
   dialog.lpstrFilter = L"All files\0*.*\0";
   dialog.nFilterIndex = 0;
   dialog.lpstrFile = name;

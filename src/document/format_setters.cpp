@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/main_window.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "editing/edit_control.h"
@@ -28,6 +27,8 @@ void markRadioItem(int popupPosition, int itemCount, int position) {
 }
 
 }  // namespace
+
+HMENU formatMenu() { return GetSubMenu(GetMenu(editorWindow()), 2); }
 
 void setEncoding(int value) {
   documentState.currentEncoding = value;

@@ -2,21 +2,18 @@
 
 #include <optional>
 
-#include "app/editor_state.h"
-#include "app/main_window.h"
-#include "app/status_line.h"
 #include "document/document_codec.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "document/format_setters.h"
-#include "document/other_instances.h"
+#include "document/save_document.h"
+#include "document/shown_name.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
-#include "resources/private_messages.h"
-#include "script/editor_events.h"
-#include "settings/recent_files.h"
 
 namespace {
 
@@ -25,11 +22,11 @@ bool isModified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 // True when there is nothing to lose, or the user agrees to lose it.
 bool mayDiscardChanges(const wchar_t* question) {
   return !isModified() ||
-         MessageBoxW(editor.mainWindow, question, L"Question", MB_YESNO | MB_ICONWARNING) == IDYES;
+         MessageBoxW(editorWindow(), question, L"Question", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void showError(const wchar_t* text) {
-  MessageBoxW(editor.mainWindow, text, L"Error", MB_ICONERROR);
+  MessageBoxW(editorWindow(), text, L"Error", MB_ICONERROR);
 }
 
 // False when the text cannot become the document. The two refusals are
@@ -65,15 +62,6 @@ DecodedDocument loadFile(const wchar_t* path, int mode) {
   return decodeDocument(file.bytes(), file.size, encoding, EDIT_TEXT_LIMIT);
 }
 
-// Scripts' onBeforeClose for the document being replaced.
-void announceClosing(const std::wstring& path) { raiseBeforeClose(path.c_str()); }
-// Scripts' onBeforeOpen: it may replace the text or refuse the open (false).
-bool filterIncomingText(const std::wstring& path, std::wstring& text) {
-  return applyFilterOutcome(raiseBeforeOpen(path.c_str(), text.c_str()), text);
-}
-// Scripts' onAfterOpen.
-void announceOpened(const std::wstring& path) { raiseAfterOpen(path.c_str()); }
-
 // A reload of a file that changed in one place changes only that place.
 void showText(const std::wstring& text, bool keepSelection) {
   HWND edit = editControl;
@@ -86,7 +74,7 @@ void showText(const std::wstring& text, bool keepSelection) {
 
 // Said once as the file opens, since the next save writes the text without it.
 void tellDroppedLastByte() {
-  MessageBoxW(editor.mainWindow,
+  MessageBoxW(editorWindow(),
               L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part of "
               L"any character. The byte is not shown, and saving the file will not write it back.",
               L"Warning", MB_ICONWARNING);
@@ -109,28 +97,24 @@ bool openDocument(const wchar_t* path, int mode) {
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) return acceptDecoded(DecodeStatus::unconvertible, mode);
   const std::wstring& file = *full;
-  if (mode & OPEN_NEW_INSTANCE) {
-    startNewInstance(file.c_str());
-    return false;
-  }
-  if (mode & OPEN_ASK_INSTANCES) leaveToInstanceThatHas(file.c_str());
-
   DecodedDocument document = loadFile(file.c_str(), mode);
   if (!acceptDecoded(document.status, mode)) return false;
-  if (documentState.currentPath) announceClosing(*documentState.currentPath);
-  if (!filterIncomingText(file, document.text)) return false;
+  if (documentState.currentPath) documentEvents.beforeClose(documentState.currentPath->c_str());
+  // The layers above may replace the text or refuse the open.
+  if (!applyFilterOutcome(documentEvents.beforeOpen(file.c_str(), document.text.c_str()), document.text))
+    return false;
 
   showText(document.text, (mode & OPEN_KEEP_SELECTION) != 0);
   setEncoding(document.encoding);
   setLineEnding(document.lineEnding);
   // Undo must not bring another file's text back under this file's name.
   resetUndoHistory();
-  setDocumentPath(file.c_str());
-  updateRecentFiles(file.c_str());
-  updateStatusLine();
+  documentState.currentPath = file;
+  documentEvents.pathChanged(file.c_str());
+  editingEvents.stateChanged();
   if (document.droppedLastByte) tellDroppedLastByte();
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
-  announceOpened(file);
+  documentEvents.afterOpen(file.c_str());
   return true;
 }
 
@@ -138,6 +122,16 @@ void showOpenDialog(int mode) {
   std::optional<std::wstring> name = chooseFileName(nullptr, L"Open", true);
   if (name) openDocument(name->c_str(), mode);
   SetFocus(editControl);
+}
+
+void newDocument() {
+  if (!confirmSaveChanges(L"starting a new document")) return;
+  resetUndoHistory();
+  SetWindowTextW(editControl, L"");
+  documentState.currentPath.reset();
+  documentEvents.pathChanged(nullptr);
+  editingEvents.stateChanged();
+  documentEvents.afterNew();
 }
 
 bool openAfterSaveQuestion(const wchar_t* path, int mode) {
@@ -164,22 +158,4 @@ void checkExternalChange() {
                          L"like to reload it ?\r\nYou may loose unsaved work."))
     return;
   openDocument(documentState.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
-}
-
-void acceptOpenRequest(const std::wstring& path) {
-  if (!isModified()) {
-    openDocument(path.c_str(), OPEN_QUIET);
-    return;
-  }
-  // The message only says that a request waits: any process can post it,
-  // so the request itself stays here.
-  editor.openRequests.push_back(path);
-  if (!PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0)) editor.openRequests.pop_back();
-}
-
-void openRequestedDocument() {
-  if (editor.openRequests.empty()) return;
-  const std::wstring path = std::move(editor.openRequests.front());
-  editor.openRequests.pop_front();
-  openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
 }

@@ -1,15 +1,12 @@
-// Opening and reloading documents, and the check for changes made by others.
+// Opening, reloading and starting documents, and the check for changes made
+// by others.
 #pragma once
 #include <windows.h>
-
-#include <string>
 
 enum OpenMode : int {
   OPEN_SELECTED_ENCODING = 1,  // decode with currentEncoding instead of guessing
   OPEN_KEEP_SELECTION = 2,     // select the same offsets as before
   OPEN_QUIET = 4,              // no message when the file cannot be read or decoded
-  OPEN_ASK_INSTANCES = 8,      // leave the file to another instance that has it open
-  OPEN_NEW_INSTANCE = 32,      // start another process on the file, nothing else
 };
 
 // The most a file may hold to be read at all; the text must also fit the
@@ -20,6 +17,9 @@ constexpr size_t MAX_DOCUMENT_BYTES = 192u << 20;
 // currentPath itself). True when the file became the document; on failure
 // nothing of the document changes.
 bool openDocument(const wchar_t* path, int mode);
+// Command New: an empty, untitled document, once the user has been asked
+// about unsaved changes and has not cancelled.
+void newDocument();
 // Asks for a file with the Open dialog and opens it with the mode.
 void showOpenDialog(int mode);
 // Opens the file in place of the current document once the user has been
@@ -31,9 +31,3 @@ void reloadDocument(int mode);
 // On activation: reloads the current file when another program wrote it.
 void checkExternalChange();
 
-// Another instance's request to open a file: opened at once, or, with
-// unsaved changes, after the request has been answered and the user asked.
-void acceptOpenRequest(const std::wstring& path);
-// The deferred half of acceptOpenRequest, run by its private message: the
-// oldest waiting request, if any.
-void openRequestedDocument();

@@ -5,24 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "app/editor_state.h"
-#include "app/status_line.h"
 #include "document/document_codec.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
+#include "document/shown_name.h"
 #include "editing/edit_control.h"
-#include "script/editor_events.h"
-#include "settings/recent_files.h"
 
 namespace {
-
-// Scripts' onBeforeSave: it may replace the text or refuse the save (false).
-bool filterOutgoingText(const std::wstring& path, std::wstring& text) {
-  return applyFilterOutcome(raiseBeforeSave(path.c_str(), text.c_str()), text);
-}
-// Scripts' onAfterSave.
-void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 
 // Why the text could not be written, or no value once it is.
 std::optional<std::wstring> writeDocument(const std::wstring& path, const std::wstring& text) {
@@ -38,7 +29,7 @@ std::optional<std::wstring> writeDocument(const std::wstring& path, const std::w
 
 SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
   const std::wstring message = L"Unable to save the file " + path + L": " + reason;
-  MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+  MessageBoxW(editorWindow(), message.c_str(), L"Error", MB_ICONERROR);
   return SaveResult::failed;
 }
 
@@ -51,13 +42,15 @@ SaveResult saveDocument(const wchar_t* path) {
   if (!full) return saveFailed(path, systemErrorText(GetLastError()));
   const std::wstring& file = *full;
   std::wstring text = controlText(editControl);
-  if (!filterOutgoingText(file, text)) return SaveResult::cancelled;
+  // The layers above may replace the text or refuse the save.
+  if (!applyFilterOutcome(documentEvents.beforeSave(file.c_str(), text.c_str()), text))
+    return SaveResult::cancelled;
   if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
-  setDocumentPath(file.c_str());
-  updateRecentFiles(file.c_str());
+  documentState.currentPath = file;
+  documentEvents.pathChanged(file.c_str());
   SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
-  announceSaved(file);
+  documentEvents.afterSave(file.c_str());
   return SaveResult::written;
 }
 
@@ -72,4 +65,15 @@ SaveResult saveDocumentAs() {
 SaveResult saveCurrentDocument() {
   if (documentState.currentPath) return saveDocument(documentState.currentPath->c_str());
   return saveDocumentAs();
+}
+
+bool confirmSaveChanges(const std::wstring& next) {
+  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
+  const std::wstring question = L"Do you want to save changes to " +
+                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
+                                L" before " + next + L"?";
+  int answer = MessageBoxW(editorWindow(), question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
+  return true;
 }

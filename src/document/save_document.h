@@ -1,5 +1,6 @@
 // Saving the document in its encoding and line-ending convention.
 #pragma once
+#include <string>
 
 enum class SaveResult {
   written,    // the file holds the document now
@@ -13,3 +14,7 @@ SaveResult saveDocument(const wchar_t* path);
 SaveResult saveDocumentAs();
 // Save: to currentPath, or through Save as for an untitled document.
 SaveResult saveCurrentDocument();
+// Asks to save a modified document before what comes next ("closing",
+// "opening notes.txt"). False when the user cancelled, or chose to save and
+// the file was not written.
+bool confirmSaveChanges(const std::wstring& next);

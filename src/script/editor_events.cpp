@@ -185,6 +185,17 @@ void raiseUpDown(int modifierBits) {
         [](lua_State*, int) {});
 }
 
+void installEditorEvents() {
+  documentEvents.afterNew = raiseAfterNew;
+  documentEvents.afterOpen = raiseAfterOpen;
+  documentEvents.afterSave = raiseAfterSave;
+  documentEvents.beforeClose = raiseBeforeClose;
+  documentEvents.beforeOpen = raiseBeforeOpen;
+  documentEvents.beforeSave = raiseBeforeSave;
+  editingEvents.enter = raiseEnter;
+  editingEvents.upDown = raiseUpDown;
+}
+
 bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
   const HandlerRef* handler = windowHandler(control, L"onClose");
   if (!handler || !handler->isSet()) return true;

@@ -4,6 +4,7 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/background_run.h"
+#include "script/editor_events.h"
 #include "script/global_functions.h"
 #include "script/object_helpers.h"
 #include "script/script_activity.h"
@@ -99,6 +100,7 @@ bool runStartupScript(const wchar_t* path) {
 }
 
 void startScriptHost() {
+  installEditorEvents();
   scriptLock().setUiThread(GetCurrentThreadId());
   for (HandlerRef& slot : scriptHost.events) slot.anchorKey = &slot;
 

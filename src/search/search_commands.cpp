@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/editor_state.h"
-#include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/locked_document_text.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
@@ -56,7 +55,7 @@ SearchAnswer findBackward(std::wstring_view text, int before) {
 // search dialog while it is open, else the main window.
 void warnTooComplex(const wchar_t* text) {
   HWND active = GetActiveWindow();
-  MessageBoxW(active ? active : editor.mainWindow, text, L"Error", MB_ICONWARNING);
+  MessageBoxW(active ? active : editorWindow(), text, L"Error", MB_ICONWARNING);
 }
 
 // A pattern that does not compile finds nothing, like a search without a match.
@@ -68,12 +67,12 @@ void showMatch(const SearchAnswer& answer) {
   } else {
     MessageBeep(MB_ICONINFORMATION);
   }
-  updateStatusLine();
+  editingEvents.stateChanged();
 }
 
 bool askForSearchText() {
   if (searchSettings.searchText) return false;
-  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FIND, 0);
+  SendMessageW(editorWindow(), WM_COMMAND, CMD_FIND, 0);
   return true;
 }
 

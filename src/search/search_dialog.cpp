@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
@@ -49,9 +48,9 @@ bool confirm(HWND dialog) {
   if (replacing) {
     searchSettings.replaceText = controlText(GetDlgItem(dialog, IDC_REPLACE_TEXT));
     remember(searchSettings.replaceHistory, *searchSettings.replaceText);
-    SendMessageW(editor.mainWindow, WM_USER, UM_REPLACE_ALL, 0);
+    SendMessageW(editorWindow(), WM_USER, UM_REPLACE_ALL, 0);
   } else {
-    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FIND_NEXT, 0);
+    SendMessageW(editorWindow(), WM_COMMAND, CMD_FIND_NEXT, 0);
   }
   return true;
 }
@@ -59,7 +58,7 @@ bool confirm(HWND dialog) {
 }  // namespace
 
 void showSearchDialog(int mode) {
-  DialogBoxParamW(editor.instance, L"sr", editor.mainWindow, searchDialogProc, mode);
+  DialogBoxParamW(GetModuleHandleW(nullptr), L"sr", editorWindow(), searchDialogProc, mode);
 }
 
 INT_PTR CALLBACK searchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/text_conversion.h"
+#include "editing/edit_control.h"
 #include "settings/recent_files.h"
 
 namespace {
@@ -188,5 +188,5 @@ void saveConfigurationAtExit(const wchar_t* path) {
   if (writeConfiguration(path)) return;
   const std::wstring message =
       L"Unable to save the settings to " + std::wstring(path) + L": " + systemErrorText(GetLastError());
-  MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+  MessageBoxW(editorWindow(), message.c_str(), L"Error", MB_ICONERROR);
 }

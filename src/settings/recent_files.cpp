@@ -5,9 +5,9 @@
 #include <ctime>
 #include <cwchar>
 
-#include "app/editor_state.h"
 #include "document/open_document.h"
 #include "document/text_conversion.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 
 RecentFileEntry recentFiles[RECENT_FILE_SLOTS];
@@ -18,7 +18,7 @@ constexpr int FILE_MENU = 0;
 constexpr int RECENT_MENU_POSITION = 8;
 
 HMENU recentMenu() {
-  return GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), FILE_MENU), RECENT_MENU_POSITION);
+  return GetSubMenu(GetSubMenu(GetMenu(editorWindow()), FILE_MENU), RECENT_MENU_POSITION);
 }
 
 void rebuildRecentMenu() {

@@ -8,6 +8,7 @@
 #include "app/status_line.h"
 #include "app/ui_call.h"
 #include "document/document_state.h"
+#include "document/format_setters.h"
 #include "editing/edit_control.h"
 #include "editing/modifier_keys.h"
 #include "editing/second_cursor.h"

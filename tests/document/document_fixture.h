@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/editor_state.h"
-#include "document_test_support.h"
 #include "support/dialog_answerer.h"
+#include "support/files_and_processes.h"
 
 class DocumentTest : public testing::Test {
  protected:

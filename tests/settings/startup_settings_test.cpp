@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "document/document_state.h"
+#include "document/format_setters.h"
 #include "editing/edit_control.h"
 #include "settings_fixture.h"
 #include "support/editor_fixture.h"

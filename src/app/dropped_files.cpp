@@ -1,11 +1,11 @@
-#include "document/dropped_files.h"
+#include "app/dropped_files.h"
 
 #include <string>
 #include <vector>
 
 #include "app/editor_state.h"
+#include "app/other_instances.h"
 #include "document/open_document.h"
-#include "document/other_instances.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void openDroppedFiles(const std::vector<std::wstring>& names) {
   if (names.empty() || !mayOpenAll(names.size())) return;
   const wchar_t* first = names.front().c_str();
   if (!handToOtherInstanceThatHas(first) && !openAfterSaveQuestion(first, 0)) return;
-  for (size_t index = 1; index < names.size(); ++index) openDocument(names[index].c_str(), OPEN_NEW_INSTANCE);
+  for (size_t index = 1; index < names.size(); ++index) startNewInstance(names[index].c_str());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "document_test_support.h"
+#include "support/files_and_processes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Files, folders, file dialogs and child processes for the document tests.
+// Files, folders, file dialogs and child processes for the tests.
 #pragma once
 #include <windows.h>
 

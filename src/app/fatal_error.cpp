@@ -1,4 +1,4 @@
-#include "document/fatal_error.h"
+#include "app/fatal_error.h"
 
 #include <windows.h>
 

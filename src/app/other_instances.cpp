@@ -1,13 +1,19 @@
-#include "document/other_instances.h"
+#include "app/other_instances.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cwchar>
+#include <optional>
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
+#include "document/file_access.h"
+#include "document/file_dialog.h"
+#include "document/open_document.h"
 #include "document/program_folder.h"
+#include "editing/edit_control.h"
+#include "resources/private_messages.h"
 
 namespace {
 
@@ -49,5 +55,35 @@ bool handToOtherInstanceThatHas(const wchar_t* path) {
 }
 
 void startNewInstance(const wchar_t* path) {
-  ShellExecuteW(editor.mainWindow, L"open", programFile().c_str(), path, nullptr, SW_SHOW);
+  // Full, since the new process need not start in this one's current folder.
+  const std::optional<std::wstring> full = fullPath(path);
+  if (!full) {
+    MessageBoxW(editor.mainWindow, L"Unable to open the file", L"Error", MB_ICONERROR);
+    return;
+  }
+  ShellExecuteW(editor.mainWindow, L"open", programFile().c_str(), full->c_str(), nullptr, SW_SHOW);
+}
+
+void showNewInstanceDialog() {
+  std::optional<std::wstring> name = chooseFileName(nullptr, L"Open", true);
+  if (name) startNewInstance(name->c_str());
+  SetFocus(editControl);
+}
+
+void acceptOpenRequest(const std::wstring& path) {
+  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) {
+    openDocument(path.c_str(), OPEN_QUIET);
+    return;
+  }
+  // The message only says that a request waits: any process can post it,
+  // so the request itself stays here.
+  editor.openRequests.push_back(path);
+  if (!PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0)) editor.openRequests.pop_back();
+}
+
+void openRequestedDocument() {
+  if (editor.openRequests.empty()) return;
+  const std::wstring path = std::move(editor.openRequests.front());
+  editor.openRequests.pop_front();
+  openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
 }

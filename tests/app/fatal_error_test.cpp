@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "app/fatal_error.h"
 #include "app/ui_call.h"
-#include "document/fatal_error.h"
-#include "document_test_support.h"
 #include "resources/resource_ids.h"
 #include "script/ui_thread_call.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
+#include "support/files_and_processes.h"
 
 namespace {
 

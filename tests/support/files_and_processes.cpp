@@ -1,4 +1,4 @@
-#include "document_test_support.h"
+#include "support/files_and_processes.h"
 
 #include <algorithm>
 
