@@ -8,9 +8,8 @@
 
 enum ModifierKeys : int { MODIFIER_SHIFT = 1, MODIFIER_CTRL = 2, MODIFIER_ALT = 4 };
 
-// Selectors of the private WM_USER message, in wParam.
+// Selectors of the private WM_USER message, in wParam (UM_CALL: script/ui_call.h).
 enum PrivateMessage : WPARAM {
-  UM_CALL = 1,
   UM_GOTO_LINE = 1105,
   UM_REPLACE_ALL = 1107,
   UM_OPEN_REQUEST = 1179,  // open the oldest of openRequests; lParam is not used

@@ -4,7 +4,7 @@
 
 #include "app/editor_state.h"
 #include "app/status_line.h"
-#include "app/ui_call.h"
+#include "script/ui_call.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
 #include "document/document_state.h"

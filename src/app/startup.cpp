@@ -18,9 +18,12 @@
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "resources/resource_ids.h"
 #include "script/script_host.h"
+#include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
+#include "script_objects/script_bindings.h"
 #include "settings/configuration.h"
 #include "settings/recent_files.h"
 
@@ -101,6 +104,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   editor.editorFont = createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi);
   editControl = createEditControl();
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
+  liveAcceleratorTable = &editor.acceleratorTable;
   checkFormatOptions();
   SetFocus(editControl);
   setEncoding(documentState.currentEncoding);
@@ -108,7 +112,8 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   setIndentation(documentState.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
-  startScriptHost();
+  editingEvents.stateChanged = updateStatusLine;
+  startScriptHost(scriptBindings);
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));

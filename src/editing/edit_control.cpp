@@ -10,7 +10,7 @@
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
-#include "script/window_object.h"
+#include "script_objects/window_object.h"
 
 std::wstring controlText(HWND control) {
   std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');

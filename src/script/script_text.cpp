@@ -4,7 +4,6 @@
 
 #include <cwchar>
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "lauxlib.h"
-#include "script/object_helpers.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/edit_handle.h"
+#include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
 
 namespace {
@@ -158,19 +158,19 @@ void shareEditHandleMethods(lua_State* L) {
   lua_pop(L, 1);
 }
 
+const luaL_Reg CHOICE_METHODS[] = {
+    {"add", choiceAdd},
+    {"remove", choiceRemove},
+    {"__len", choiceLength},
+    {"__index", choiceIndex},
+    {"__newindex", choiceNewIndex},
+    {nullptr, nullptr},
+};
+
 }  // namespace
 
 void registerChoiceHandle(lua_State* L) {
-  registerClass(L, CHOICE_HANDLE);
+  registerClass(L, CHOICE_HANDLE, CHOICE_METHODS);
   shareEditHandleMethods(L);
-  const luaL_Reg fields[] = {
-      {"add", choiceAdd},
-      {"remove", choiceRemove},
-      {"__len", choiceLength},
-      {"__index", choiceIndex},
-      {"__newindex", choiceNewIndex},
-      {nullptr, nullptr},
-  };
-  luaL_register(L, nullptr, fields);
   lua_pop(L, 1);
 }

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "lauxlib.h"
-#include "script/object_helpers.h"
 #include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
 #include "script_objects/control_handlers.h"
+#include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
 
 namespace {
@@ -118,7 +118,7 @@ bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_ST
 void moveSelection(HWND control, int start, int end) {
   SendMessageW(control, EM_SETSEL, start, end);
   SendMessageW(control, EM_SCROLLCARET, 0, 0);
-  if (control == editControl) updateStatusLine();
+  if (control == editControl) editingEvents.stateChanged();
 }
 
 enum class EditProperty {
@@ -313,7 +313,7 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   if (document) {
     // Whatever edit follows, the user's or a script's, is a step of its own.
     endUndoStep();
-    updateStatusLine();
+    editingEvents.stateChanged();
   }
   return std::nullopt;
 }
@@ -392,19 +392,23 @@ int luaCloseControlWindow(lua_State* L) {
   return 0;
 }
 
+namespace {
+
+const luaL_Reg EDIT_METHODS[] = {
+    {"focus", luaFocusControlWindow},
+    {"close", luaCloseControlWindow},
+    {"insert", editInsert},
+    {"append", editAppend},
+    {"__index", editIndex},
+    {"__newindex", editNewIndex},
+    {"__len", editLength},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
 void registerEditHandle(lua_State* L) {
-  registerClass(L, EDIT_HANDLE);
-  const luaL_Reg fields[] = {
-      {"focus", luaFocusControlWindow},
-      {"close", luaCloseControlWindow},
-      {"insert", editInsert},
-      {"append", editAppend},
-      {"__index", editIndex},
-      {"__newindex", editNewIndex},
-      {"__len", editLength},
-      {nullptr, nullptr},
-  };
-  luaL_register(L, nullptr, fields);
+  registerClass(L, EDIT_HANDLE, EDIT_METHODS);
   // One function under both names.
   lua_getfield(L, -1, "insert");
   lua_setfield(L, -2, "replace");

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
-#include "script/object_helpers.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ std::optional<MenuRecord> itemAt(HMENU menu, lua_Integer p) {
 
 int sendBuiltinCommand(lua_State* L) {
   const WPARAM id = static_cast<WPARAM>(lua_tointeger(L, lua_upvalueindex(1)));
-  runOnUiThread([id] { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); });
+  runOnUiThread([id] { SendMessageW(editorWindow(), WM_COMMAND, id, 0); });
   return 0;
 }
 
@@ -274,7 +274,7 @@ bool insertCommandItem(const NewItemPlace& place, WORD id, const std::string& de
     releaseCommandSlot(id);
     return false;
   }
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return true;
 }
 
@@ -324,7 +324,7 @@ HMENU insertSubmenu(const NewItemPlace& place) {
     DestroyMenu(submenu);
     return nullptr;
   }
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return submenu;
 }
 
@@ -370,7 +370,7 @@ std::vector<int> deleteItem(HMENU menu, const MenuRecord& item) {
   if (item.isSubmenu) releaseScriptCommandsIn(ownMenu(item), released);
   if (!DeleteMenu(menu, itemId(item), MF_BYCOMMAND)) return released;
   if (!item.isSubmenu) releaseCommand(itemId(item), released);
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return released;
 }
 
@@ -386,7 +386,7 @@ int menuRemove(lua_State* L) {
     if (self.parentMenu)
       removeItem(L, self.parentMenu, self);
     else
-      runOnUiThread([] { DrawMenuBar(editor.mainWindow); });
+      runOnUiThread([] { DrawMenuBar(editorWindow()); });
     return 0;
   }
   const MenuRecord item = *checkMenu(L, 2);
@@ -441,20 +441,22 @@ void setMenuItemText(const MenuRecord& item, const std::optional<std::wstring>& 
 }
 
 bool menubarObject(lua_State* L) {
-  HMENU bar = GetMenu(editor.mainWindow);
+  HMENU bar = GetMenu(editorWindow());
   if (!bar) return false;
   pushMenuObject(L, MenuRecord{1, nullptr, reinterpret_cast<UINT_PTR>(bar)});
   return true;
 }
 
+namespace {
+
+const luaL_Reg MENU_METHODS[] = {{"add", menuAdd},       {"addSubMenu", menuAddSubMenu},
+                                 {"remove", menuRemove}, {"__len", menuLength},
+                                 {"__index", menuIndex}, {"__newindex", menuNewIndex},
+                                 {nullptr, nullptr}};
+
+}  // namespace
+
 void registerMenuHandles(lua_State* L) {
-  registerClass(L, MENU_CLASS);
-  const luaL_Reg fields[] = {{"add", menuAdd},         {"addSubMenu", menuAddSubMenu},
-                             {"remove", menuRemove},   {"__len", menuLength},
-                             {"__index", menuIndex},   {"__newindex", menuNewIndex}};
-  for (const luaL_Reg& field : fields) {
-    lua_pushcclosure(L, field.func, 0);
-    lua_setfield(L, -2, field.name);
-  }
+  registerClass(L, MENU_CLASS, MENU_METHODS);
   lua_pop(L, 1);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
-#include "app/ui_call.h"
+#include "script/ui_call.h"
 #include "document/fatal_error.h"
 #include "document_test_support.h"
 #include "resources/resource_ids.h"

@@ -5,7 +5,7 @@
 
 #include "app/editor_state.h"
 #include "editing/clipboard.h"
-#include "script/system_functions.h"
+#include "script_objects/system_functions.h"
 #include "script_fixture.h"
 
 namespace {

@@ -1,22 +1,22 @@
-#include "script/window_object.h"
+#include "script_objects/window_object.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
-#include "script/object_helpers.h"
+#include "script/handler_calls.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -45,22 +45,27 @@ struct PropertyKey {
   ScriptEvent event;
 };
 
-PropertyKey propertyOf(const char* key) {
-  static const struct {
-    const char* name;
-    Property property;
-  } properties[] = {
-      {"filename", Property::FILENAME},          {"encoding", Property::ENCODING},
-      {"lineEnding", Property::LINE_ENDING},     {"tabSpaces", Property::TAB_SPACES},
-      {"indentString", Property::INDENT_STRING}, {"contextString", Property::CONTEXT_STRING},
-  };
-  for (const auto& entry : properties)
-    if (std::strcmp(key, entry.name) == 0) return {entry.property, EVENT_COUNT};
-  for (int event = 0; event < EVENT_COUNT; ++event)
-    if (std::strcmp(key, SCRIPT_EVENT_NAMES[event]) == 0)
-      return {Property::EVENT, static_cast<ScriptEvent>(event)};
-  return {Property::OTHER, EVENT_COUNT};
-}
+constexpr PropertyKey document(Property property) { return {property, EVENT_COUNT}; }
+constexpr PropertyKey event(ScriptEvent slot) { return {Property::EVENT, slot}; }
+
+constexpr NamedProperty<PropertyKey> WINDOW_PROPERTIES[] = {
+    {"filename", document(Property::FILENAME)},
+    {"encoding", document(Property::ENCODING)},
+    {"lineEnding", document(Property::LINE_ENDING)},
+    {"tabSpaces", document(Property::TAB_SPACES)},
+    {"indentString", document(Property::INDENT_STRING)},
+    {"contextString", document(Property::CONTEXT_STRING)},
+    {"onAfterNew", event(EVENT_AFTER_NEW)},
+    {"onAfterOpen", event(EVENT_AFTER_OPEN)},
+    {"onAfterSave", event(EVENT_AFTER_SAVE)},
+    {"onBeforeClose", event(EVENT_BEFORE_CLOSE)},
+    {"onBeforeOpen", event(EVENT_BEFORE_OPEN)},
+    {"onBeforeSave", event(EVENT_BEFORE_SAVE)},
+    {"onUpDown", event(EVENT_UP_DOWN)},
+    {"onEnter", event(EVENT_ENTER)},
+};
+
+PropertyKey propertyOf(const char* key) { return propertyNamed(key, WINDOW_PROPERTIES, document(Property::OTHER)); }
 
 // The document's properties belong to the UI thread: read there, whichever
 // thread runs the script.
@@ -89,9 +94,7 @@ bool isUsableEncoding(lua_Integer value) {
 void pushEditObject(lua_State* L) {
   HWND control = editControl;
   editObjectBlock = static_cast<HWND*>(newObject(L, &control, sizeof control, "edithandle"));
-  lua_pushlightuserdata(L, &editObjectBlock);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  anchorHandler(L, &editObjectBlock, -1);
 }
 
 void setEventHandler(lua_State* L, ScriptEvent event) {
@@ -99,6 +102,8 @@ void setEventHandler(lua_State* L, ScriptEvent event) {
   if (type != LUA_TNIL && type != LUA_TFUNCTION) luaL_typerror(L, 3, "function");
   assignHandler(L, scriptHost.events[event], 3);
 }
+
+const luaL_Reg WINDOW_METAMETHODS[] = {{"__index", windowIndex}, {"__newindex", windowNewIndex}, {nullptr, nullptr}};
 
 }  // namespace
 
@@ -108,14 +113,11 @@ void registerWindowObject(lua_State* L) {
   lua_setfield(L, -2, "menubar");
   pushEditObject(L);
   lua_setfield(L, -2, "edit");
-  lua_pushlightuserdata(L, editor.mainWindow);
+  lua_pushlightuserdata(L, editorWindow());
   lua_setfield(L, -2, "hwnd");
 
   lua_newtable(L);
-  lua_pushcfunction(L, windowIndex);
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, windowNewIndex);
-  lua_setfield(L, -2, "__newindex");
+  luaL_register(L, nullptr, WINDOW_METAMETHODS);
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_GLOBALSINDEX, "window");
 }

@@ -2,6 +2,9 @@
 #pragma once
 #include <windows.h>
 
+// The private WM_USER message's selector (wParam) that carries a call in lParam.
+constexpr WPARAM UM_CALL = 1;
+
 struct UiCall {
   void (*procedure)(void* context);
   void* context;
