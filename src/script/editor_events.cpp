@@ -35,8 +35,6 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
   if (lua_isboolean(L, -1)) {
     if (!lua_toboolean(L, -1)) outcome.kind = FilterOutcome::CANCEL;
   } else if (lua_isstring(L, -1)) {
-    size_t length = 0;
-    const char* bytes = lua_tolstring(L, -1, &length);
     // The text would replace characters the handler could not see.
     if (const std::optional<std::string> refused = refuseReplacingContext()) {
       reportScriptError(refused->c_str());
@@ -44,7 +42,7 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
     }
     // An empty string empties the text rather than cancelling.
     outcome.kind = FilterOutcome::REPLACE;
-    outcome.text = wideFromScript(bytes, length);
+    outcome.text = *valueText(L, -1);
   }
   return outcome;
 }
@@ -102,9 +100,7 @@ EnterOutcome readEnterOutcome(lua_State* L, int results) {
       outcome.levels = static_cast<int>(lua_tointeger(L, -1));
     }
   } else if (lua_isstring(L, -1)) {
-    size_t length = 0;
-    const char* bytes = lua_tolstring(L, -1, &length);
-    outcome.text = wideFromScript(bytes, length);
+    outcome.text = *valueText(L, -1);
     if (!outcome.text.empty()) outcome.kind = EnterOutcome::INSERT;
   }
   return outcome;
@@ -137,8 +133,7 @@ EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
   raiseHandler([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
         [line, length, lineIndex](lua_State* L) {
           // An empty line is the empty string, not nil.
-          const std::string text = scriptBytes(line, length > 0 ? length : 0).value_or(std::string());
-          lua_pushlstring(L, text.data(), text.size());
+          pushScriptBytes(L, scriptBytes(line, length > 0 ? length : 0).value_or(std::string()));
           lua_pushinteger(L, lineIndex + 1);
           return 2;
         },

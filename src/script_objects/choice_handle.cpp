@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -54,6 +53,21 @@ int truncatedNumber(lua_State* L, int index) {
   return static_cast<int>(value);
 }
 
+enum class ChoiceProperty { SELECTED_INDEX, SELECTED_ITEM, CLOSED, ON_CLOSE, ON_ACTION, WINDOW, NONE };
+
+constexpr NamedProperty<ChoiceProperty> CHOICE_PROPERTIES[] = {
+    {"selectedIndex", ChoiceProperty::SELECTED_INDEX},
+    {"selectedItem", ChoiceProperty::SELECTED_ITEM},
+    {"closed", ChoiceProperty::CLOSED},
+    {"onClose", ChoiceProperty::ON_CLOSE},
+    {"onAction", ChoiceProperty::ON_ACTION},
+    {"hwnd", ChoiceProperty::WINDOW},
+};
+
+ChoiceProperty choiceProperty(const char* name) {
+  return propertyNamed(name, CHOICE_PROPERTIES, ChoiceProperty::NONE);
+}
+
 int choiceIndex(lua_State* L) {
   HWND list = checkChoice(L);
   if (lua_type(L, 2) == LUA_TNUMBER) {
@@ -68,44 +82,47 @@ int choiceIndex(lua_State* L) {
     return 1;
   }
   const char* key = lua_tostring(L, 2);
-  if (std::strcmp(key, "selectedIndex") == 0)
-    lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
-  else if (std::strcmp(key, "selectedItem") == 0)
-    pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
-  else if (std::strcmp(key, "closed") == 0)
-    lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); }));
-  else if (std::strcmp(key, "onClose") == 0)
-    pushControlHandler(L, list, ON_CLOSE);
-  else if (std::strcmp(key, "onAction") == 0)
-    pushControlHandler(L, list, ON_ACTION);
-  else if (std::strcmp(key, "hwnd") == 0)
-    lua_pushlightuserdata(L, list);
-  else if (!luaL_getmetafield(L, 1, key))
-    lua_pushnil(L);
+  switch (choiceProperty(key)) {
+    case ChoiceProperty::SELECTED_INDEX:
+      lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
+      break;
+    case ChoiceProperty::SELECTED_ITEM:
+      pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
+      break;
+    case ChoiceProperty::CLOSED: lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); })); break;
+    case ChoiceProperty::ON_CLOSE: pushControlHandler(L, list, ON_CLOSE); break;
+    case ChoiceProperty::ON_ACTION: pushControlHandler(L, list, ON_ACTION); break;
+    case ChoiceProperty::WINDOW: lua_pushlightuserdata(L, list); break;
+    case ChoiceProperty::NONE:
+      if (!luaL_getmetafield(L, 1, key)) lua_pushnil(L);
+      break;
+  }
   return 1;
 }
 
 int choiceNewIndex(lua_State* L) {
   HWND list = checkChoice(L);
-  const char* key = luaL_checkstring(L, 2);
-  if (std::strcmp(key, "selectedIndex") == 0) {
-    const int p = truncatedNumber(L, 3);
-    runOnUiThread([list, p] {
-      // A number that names no item leaves the selection alone.
-      const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
-      if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
-    });
-  } else if (std::strcmp(key, "selectedItem") == 0) {
-    const std::wstring text = checkWide(L, 3);
-    runOnUiThread([list, &text] {
-      SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    });
-  } else if (std::strcmp(key, "onClose") == 0) {
-    setControlHandler(L, list, ON_CLOSE, 3);
-  } else if (std::strcmp(key, "onAction") == 0) {
-    setControlHandler(L, list, ON_ACTION, 3);
-  } else {
-    luaL_argerror(L, 2, "undefined property");
+  switch (choiceProperty(luaL_checkstring(L, 2))) {
+    case ChoiceProperty::SELECTED_INDEX: {
+      const int p = truncatedNumber(L, 3);
+      runOnUiThread([list, p] {
+        // A number that names no item leaves the selection alone.
+        const std::optional<int> index =
+            p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
+        if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
+      });
+      break;
+    }
+    case ChoiceProperty::SELECTED_ITEM: {
+      const std::wstring text = checkWide(L, 3);
+      runOnUiThread([list, &text] {
+        SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+      });
+      break;
+    }
+    case ChoiceProperty::ON_CLOSE: setControlHandler(L, list, ON_CLOSE, 3); break;
+    case ChoiceProperty::ON_ACTION: setControlHandler(L, list, ON_ACTION, 3); break;
+    default: luaL_argerror(L, 2, "undefined property");
   }
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "script_objects/edit_handle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <string>
@@ -61,10 +60,7 @@ HandedText handedText(std::wstring_view units, size_t offset) {
 
 // On the script's thread: the bytes, and what they hide is kept for its run.
 void pushHandedText(lua_State* L, HWND control, const HandedText& text) {
-  if (text.bytes)
-    lua_pushlstring(L, text.bytes->data(), text.bytes->size());
-  else
-    lua_pushnil(L);
+  pushScriptBytes(L, text.bytes);
   unseenCharacters().keep(control, text.unseen);
 }
 
@@ -136,12 +132,7 @@ enum class EditProperty {
   NONE
 };
 
-struct NamedProperty {
-  const char* name;
-  EditProperty property;
-};
-
-constexpr NamedProperty EDIT_PROPERTIES[] = {
+constexpr NamedProperty<EditProperty> EDIT_PROPERTIES[] = {
     {"text", EditProperty::TEXT},
     {"selText", EditProperty::SELECTED_TEXT},
     {"selectedText", EditProperty::SELECTED_TEXT},
@@ -158,10 +149,8 @@ constexpr NamedProperty EDIT_PROPERTIES[] = {
     {"hwnd", EditProperty::WINDOW},
 };
 
-EditProperty propertyNamed(const char* name) {
-  for (const NamedProperty& entry : EDIT_PROPERTIES)
-    if (std::strcmp(entry.name, name) == 0) return entry.property;
-  return EditProperty::NONE;
+EditProperty editProperty(const char* name) {
+  return propertyNamed(name, EDIT_PROPERTIES, EditProperty::NONE);
 }
 
 // selStart, selEnd or currentLine = p, on the UI thread.
@@ -208,7 +197,7 @@ int editIndex(lua_State* L) {
     return 1;
   }
   const char* key = lua_tostring(L, 2);
-  switch (propertyNamed(key)) {
+  switch (editProperty(key)) {
     case EditProperty::TEXT:
       pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); }));
       break;
@@ -245,7 +234,7 @@ int editIndex(lua_State* L) {
 
 int editNewIndex(lua_State* L) {
   HWND control = checkEdit(L);
-  const EditProperty property = propertyNamed(luaL_checkstring(L, 2));
+  const EditProperty property = editProperty(luaL_checkstring(L, 2));
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "editing/edit_control.h"
@@ -102,29 +101,47 @@ PropertyValue stateValue(const MenuRecord& item, UINT bits, bool whenSet) {
   return booleanValue(((*state & bits) != 0) == whenSet);
 }
 
-PropertyValue readCommandProperty(const MenuRecord& item, std::string_view name) {
-  if (name == "accelerator") {
-    const std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
-    return keys ? textValue(keyDescriptionText(keys->fVirt, keys->key)) : valueOf(PropertyValue::NIL);
+enum class MenuProperty { CHECKED, ENABLED, TEXT, ACCELERATOR, ON_ACTION, BUILTIN, NONE };
+
+constexpr NamedProperty<MenuProperty> MENU_PROPERTIES[] = {
+    {"checked", MenuProperty::CHECKED},     {"enabled", MenuProperty::ENABLED},
+    {"text", MenuProperty::TEXT},           {"accelerator", MenuProperty::ACCELERATOR},
+    {"onAction", MenuProperty::ON_ACTION},  {"builtin", MenuProperty::BUILTIN},
+};
+
+MenuProperty menuProperty(const char* name) {
+  return propertyNamed(name, MENU_PROPERTIES, MenuProperty::NONE);
+}
+
+// accelerator, onAction and builtin of a command item that exists.
+PropertyValue readCommandProperty(const MenuRecord& item, MenuProperty property) {
+  switch (property) {
+    case MenuProperty::ACCELERATOR: {
+      const std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
+      return keys ? textValue(keyDescriptionText(keys->fVirt, keys->key)) : valueOf(PropertyValue::NIL);
+    }
+    case MenuProperty::ON_ACTION: {
+      if (isBuiltin(item)) return valueOf(PropertyValue::BUILTIN_ACTION);
+      const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
+      return valueOf(slot && slot->isSet() ? PropertyValue::SCRIPT_ACTION : PropertyValue::NIL);
+    }
+    case MenuProperty::BUILTIN: return booleanValue(isBuiltin(item));
+    default: return valueOf(PropertyValue::UNKNOWN);
   }
-  if (name == "onAction") {
-    if (isBuiltin(item)) return valueOf(PropertyValue::BUILTIN_ACTION);
-    const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
-    return valueOf(slot && slot->isSet() ? PropertyValue::SCRIPT_ACTION : PropertyValue::NIL);
-  }
-  if (name == "builtin") return booleanValue(isBuiltin(item));
-  return valueOf(PropertyValue::UNKNOWN);
 }
 
 // On the UI thread. UNKNOWN for a name that is no property.
-PropertyValue readProperty(const MenuRecord& item, std::string_view name) {
-  if (name == "checked") return stateValue(item, MFS_CHECKED, true);
-  if (name == "enabled") return stateValue(item, MF_GRAYED | MF_DISABLED, false);
-  if (name == "text") return textValue(menuItemLabel(item));
-  const bool commandProperty = name == "accelerator" || name == "onAction" || name == "builtin";
-  if (item.isSubmenu || !itemExists(item))
-    return valueOf(commandProperty ? PropertyValue::NIL : PropertyValue::UNKNOWN);
-  return readCommandProperty(item, name);
+PropertyValue readProperty(const MenuRecord& item, MenuProperty property) {
+  switch (property) {
+    case MenuProperty::CHECKED: return stateValue(item, MFS_CHECKED, true);
+    case MenuProperty::ENABLED: return stateValue(item, MF_GRAYED | MF_DISABLED, false);
+    case MenuProperty::TEXT: return textValue(menuItemLabel(item));
+    case MenuProperty::NONE: return valueOf(PropertyValue::UNKNOWN);
+    default: break;
+  }
+  // A submenu or a deleted item has no command properties.
+  if (item.isSubmenu || !itemExists(item)) return valueOf(PropertyValue::NIL);
+  return readCommandProperty(item, property);
 }
 
 // +1, or nothing for UNKNOWN.
@@ -135,7 +152,7 @@ bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue
     case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
     case PropertyValue::TEXT: pushScriptText(L, value.text); break;
     case PropertyValue::SCRIPT_ACTION:
-      pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))});
+      pushAnchored(L, commandAnchorKey(itemId(item)));
       break;
     case PropertyValue::BUILTIN_ACTION:
       lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
@@ -162,8 +179,9 @@ int menuIndex(lua_State* L) {
     return 1;
   }
   const std::string name = lua_tostring(L, 2);
-  if (name == "enabled" && item.isSubmenu) unsupported(L);
-  const PropertyValue value = runOnUiThread([&item, &name] { return readProperty(item, name); });
+  const MenuProperty property = menuProperty(name.c_str());
+  if (property == MenuProperty::ENABLED && item.isSubmenu) unsupported(L);
+  const PropertyValue value = runOnUiThread([&item, property] { return readProperty(item, property); });
   if (pushPropertyValue(L, item, value)) return 1;
   if (!luaL_getmetafield(L, 1, name.c_str())) lua_pushnil(L);
   return 1;
@@ -204,26 +222,27 @@ void setAccelerator(lua_State* L, const MenuRecord& item) {
 
 int menuNewIndex(lua_State* L) {
   const MenuRecord item = *checkMenu(L, 1);
-  const std::string_view name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
-  if (name == "checked" || name == "enabled") {
+  const MenuProperty property =
+      lua_type(L, 2) == LUA_TSTRING ? menuProperty(lua_tostring(L, 2)) : MenuProperty::NONE;
+  if (property == MenuProperty::CHECKED || property == MenuProperty::ENABLED) {
     if (item.isSubmenu) unsupported(L);
     const bool on = checkBoolean(L, 3);
-    const bool checked = name == "checked";
+    const bool checked = property == MenuProperty::CHECKED;
     runOnUiThread([&item, on, checked] {
       if (checked)
         CheckMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
       else
         EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
     });
-  } else if (name == "text") {
+  } else if (property == MenuProperty::TEXT) {
     const std::wstring label = checkWide(L, 3);
     runOnUiThread([&item, &label] {
       if (item.parentMenu && itemExists(item))
         setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
     });
-  } else if (name == "onAction") {
+  } else if (property == MenuProperty::ON_ACTION) {
     setOnAction(L, item);
-  } else if (name == "accelerator") {
+  } else if (property == MenuProperty::ACCELERATOR) {
     setAccelerator(L, item);
   } else {
     luaL_argerror(L, 2, "unknown property");
