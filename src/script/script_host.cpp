@@ -24,16 +24,17 @@ void standInForPackage(lua_State* L, const std::string& reason) {
   }
 }
 
+const luaL_Reg STANDARD_LIBRARIES[] = {{"", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
+                                       {LUA_TABLIBNAME, luaopen_table}, {LUA_IOLIBNAME, luaopen_io},
+                                       {LUA_OSLIBNAME, luaopen_os},     {LUA_STRLIBNAME, luaopen_string},
+                                       {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug}};
+
 // The standard libraries one by one, as luaL_openlibs would. The package
 // library asks for the program's folder through the ANSI API and fails where
 // that path is MAX_PATH characters or longer; the others must not go with
 // it, and only a script that needs it hears of it.
 void openStandardLibraries(lua_State* L) {
-  const luaL_Reg libraries[] = {{"", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
-                                {LUA_TABLIBNAME, luaopen_table}, {LUA_IOLIBNAME, luaopen_io},
-                                {LUA_OSLIBNAME, luaopen_os},     {LUA_STRLIBNAME, luaopen_string},
-                                {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug}};
-  for (const luaL_Reg& library : libraries) {
+  for (const luaL_Reg& library : STANDARD_LIBRARIES) {
     lua_pushcfunction(L, library.func);
     lua_pushstring(L, library.name);
     if (lua_pcall(L, 1, 0, 0) == 0) continue;

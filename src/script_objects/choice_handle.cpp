@@ -156,11 +156,12 @@ int choiceLength(lua_State* L) {
   return 1;
 }
 
+const luaL_Reg SHARED_METHODS[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
+
 // focus and close: the very functions of edit handles. Metatable on top.
 void shareEditHandleMethods(lua_State* L) {
-  const luaL_Reg shared[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
   luaL_getmetatable(L, "edithandle");
-  for (const luaL_Reg& method : shared) {
+  for (const luaL_Reg& method : SHARED_METHODS) {
     lua_pushnil(L);
     if (lua_istable(L, -2)) {
       lua_pop(L, 1);
