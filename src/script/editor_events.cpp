@@ -20,11 +20,11 @@ const HandlerRef* eventSlot(ScriptEvent event) { return &scriptHost.events[event
 void raiseFileEvent(ScriptEvent event, const wchar_t* path) {
   if (!scriptHost.events[event].isSet()) return;
   raiseHandler([event] { return eventSlot(event); }, LUA_MULTRET,
-        [path](lua_State* L) {
-          pushScriptText(L, path);
-          return 1;
-        },
-        [](lua_State*, int) {});
+               [path](lua_State* L) {
+                 pushScriptText(L, path);
+                 return 1;
+               },
+               [](lua_State*, int) {});
 }
 
 // The last value returned decides: a boolean keeps (true) or cancels
@@ -77,11 +77,11 @@ FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wch
   ScriptLockHold hold;  // the context text is set only while the lock is held
   const FilterContext context(text, owner);
   raiseHandler([event] { return eventSlot(event); }, LUA_MULTRET,
-        [path](lua_State* L) {
-          pushScriptText(L, path);
-          return 1;
-        },
-        [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
+               [path](lua_State* L) {
+                 pushScriptText(L, path);
+                 return 1;
+               },
+               [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
   return outcome;
 }
 
@@ -111,7 +111,7 @@ EnterOutcome readEnterOutcome(lua_State* L, int results) {
 void raiseAfterNew() {
   if (!scriptHost.events[EVENT_AFTER_NEW].isSet()) return;
   raiseHandler([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },
-        [](lua_State*, int) {});
+               [](lua_State*, int) {});
 }
 
 void raiseAfterOpen(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_OPEN, path); }
@@ -131,24 +131,24 @@ EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
   EnterOutcome outcome;
   if (!scriptHost.events[EVENT_ENTER].isSet()) return outcome;
   raiseHandler([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
-        [line, length, lineIndex](lua_State* L) {
-          // An empty line is the empty string, not nil.
-          pushScriptBytes(L, scriptBytes(line, length > 0 ? length : 0).value_or(std::string()));
-          lua_pushinteger(L, lineIndex + 1);
-          return 2;
-        },
-        [&outcome](lua_State* L, int results) { outcome = readEnterOutcome(L, results); });
+               [line, length, lineIndex](lua_State* L) {
+                 // An empty line is the empty string, not nil.
+                 pushScriptBytes(L, scriptBytes(line, length > 0 ? length : 0).value_or(std::string()));
+                 lua_pushinteger(L, lineIndex + 1);
+                 return 2;
+               },
+               [&outcome](lua_State* L, int results) { outcome = readEnterOutcome(L, results); });
   return outcome;
 }
 
 void raiseUpDown(int modifierBits) {
   if (!scriptHost.events[EVENT_UP_DOWN].isSet()) return;
   raiseHandler([] { return eventSlot(EVENT_UP_DOWN); }, LUA_MULTRET,
-        [modifierBits](lua_State* L) {
-          for (int bit : {32, 1, 2, 4}) lua_pushboolean(L, (modifierBits & bit) != 0);
-          return 4;
-        },
-        [](lua_State*, int) {});
+               [modifierBits](lua_State* L) {
+                 for (int bit : {32, 1, 2, 4}) lua_pushboolean(L, (modifierBits & bit) != 0);
+                 return 4;
+               },
+               [](lua_State*, int) {});
 }
 
 void installEditorEvents() {

@@ -24,10 +24,14 @@ void standInForPackage(lua_State* L, const std::string& reason) {
   }
 }
 
-const luaL_Reg STANDARD_LIBRARIES[] = {{"", luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
-                                       {LUA_TABLIBNAME, luaopen_table}, {LUA_IOLIBNAME, luaopen_io},
-                                       {LUA_OSLIBNAME, luaopen_os},     {LUA_STRLIBNAME, luaopen_string},
-                                       {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug}};
+const luaL_Reg STANDARD_LIBRARIES[] = {{"", luaopen_base},
+                                       {LUA_LOADLIBNAME, luaopen_package},
+                                       {LUA_TABLIBNAME, luaopen_table},
+                                       {LUA_IOLIBNAME, luaopen_io},
+                                       {LUA_OSLIBNAME, luaopen_os},
+                                       {LUA_STRLIBNAME, luaopen_string},
+                                       {LUA_MATHLIBNAME, luaopen_math},
+                                       {LUA_DBLIBNAME, luaopen_debug}};
 
 // The standard libraries one by one, as luaL_openlibs would. The package
 // library asks for the program's folder through the ANSI API and fails where

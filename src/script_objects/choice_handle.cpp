@@ -107,8 +107,7 @@ int choiceNewIndex(lua_State* L) {
       const int p = truncatedNumber(L, 3);
       runOnUiThread([list, p] {
         // A number that names no item leaves the selection alone.
-        const std::optional<int> index =
-            p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
+        const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
         if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
       });
       break;

@@ -66,14 +66,14 @@ bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
   if (!handler || !handler->isSet()) return true;
   bool close = true;
   raiseHandler([control] { return recordOf(control, ON_CLOSE); }, 1,
-        [control, kind](lua_State* L) {
-          newObject(L, &control, sizeof control,
-                    kind == ScriptWindowKind::OUTPUT ? "edithandle" : "choicehandle");
-          return 1;
-        },
-        [&close](lua_State* L, int) {
-          if (lua_isboolean(L, -1)) close = lua_toboolean(L, -1);
-        });
+               [control, kind](lua_State* L) {
+                 newObject(L, &control, sizeof control,
+                           kind == ScriptWindowKind::OUTPUT ? "edithandle" : "choicehandle");
+                 return 1;
+               },
+               [&close](lua_State* L, int) {
+                 if (lua_isboolean(L, -1)) close = lua_toboolean(L, -1);
+               });
   return close;
 }
 
@@ -81,15 +81,15 @@ bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
   const HandlerRef* handler = recordOf(listBox, ON_ACTION);
   if (!handler || !handler->isSet()) return true;
   bool toEditor = false;
-  const RaiseResult result =
-      raiseHandler([listBox] { return recordOf(listBox, ON_ACTION); }, LUA_MULTRET,
-            [text, index](lua_State* L) {
-              pushScriptText(L, text);
-              lua_pushinteger(L, index + 1);
-              return 2;
-            },
-            [&toEditor](lua_State* L, int results) {
-              toEditor = results > 0 && lua_isboolean(L, -1) && lua_toboolean(L, -1);
-            });
+  const RaiseResult result = raiseHandler([listBox] { return recordOf(listBox, ON_ACTION); }, LUA_MULTRET,
+                                          [text, index](lua_State* L) {
+                                            pushScriptText(L, text);
+                                            lua_pushinteger(L, index + 1);
+                                            return 2;
+                                          },
+                                          [&toEditor](lua_State* L, int results) {
+                                            toEditor =
+                                                results > 0 && lua_isboolean(L, -1) && lua_toboolean(L, -1);
+                                          });
   return result == RaiseResult::NOT_RUN ? true : toEditor;
 }

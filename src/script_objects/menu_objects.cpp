@@ -104,9 +104,9 @@ PropertyValue stateValue(const MenuRecord& item, UINT bits, bool whenSet) {
 enum class MenuProperty { CHECKED, ENABLED, TEXT, ACCELERATOR, ON_ACTION, BUILTIN, NONE };
 
 constexpr NamedProperty<MenuProperty> MENU_PROPERTIES[] = {
-    {"checked", MenuProperty::CHECKED},     {"enabled", MenuProperty::ENABLED},
-    {"text", MenuProperty::TEXT},           {"accelerator", MenuProperty::ACCELERATOR},
-    {"onAction", MenuProperty::ON_ACTION},  {"builtin", MenuProperty::BUILTIN},
+    {"checked", MenuProperty::CHECKED},    {"enabled", MenuProperty::ENABLED},
+    {"text", MenuProperty::TEXT},          {"accelerator", MenuProperty::ACCELERATOR},
+    {"onAction", MenuProperty::ON_ACTION}, {"builtin", MenuProperty::BUILTIN},
 };
 
 MenuProperty menuProperty(const char* name) {
@@ -151,9 +151,7 @@ bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue
     case PropertyValue::NIL: lua_pushnil(L); break;
     case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
     case PropertyValue::TEXT: pushScriptText(L, value.text); break;
-    case PropertyValue::SCRIPT_ACTION:
-      pushAnchored(L, commandAnchorKey(itemId(item)));
-      break;
+    case PropertyValue::SCRIPT_ACTION: pushAnchored(L, commandAnchorKey(itemId(item))); break;
     case PropertyValue::BUILTIN_ACTION:
       lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
       lua_pushcclosure(L, sendBuiltinCommand, 1);
@@ -468,10 +466,9 @@ bool menubarObject(lua_State* L) {
 
 namespace {
 
-const luaL_Reg MENU_METHODS[] = {{"add", menuAdd},       {"addSubMenu", menuAddSubMenu},
-                                 {"remove", menuRemove}, {"__len", menuLength},
-                                 {"__index", menuIndex}, {"__newindex", menuNewIndex},
-                                 {nullptr, nullptr}};
+const luaL_Reg MENU_METHODS[] = {
+    {"add", menuAdd},       {"addSubMenu", menuAddSubMenu}, {"remove", menuRemove}, {"__len", menuLength},
+    {"__index", menuIndex}, {"__newindex", menuNewIndex},   {nullptr, nullptr}};
 
 }  // namespace
 

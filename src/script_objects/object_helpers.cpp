@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 void* newObject(lua_State* L, const void* source, size_t size, const char* metatableName) {
   void* block = lua_newuserdata(L, size);
   if (source) std::memcpy(block, source, size);

@@ -153,7 +153,8 @@ int preg_replace(lua_State* L) {
 
 namespace {
 
-const luaL_Reg STRING_FUNCTIONS[] = {{"preg_find", preg_find}, {"preg_replace", preg_replace}, {nullptr, nullptr}};
+const luaL_Reg STRING_FUNCTIONS[] = {
+    {"preg_find", preg_find}, {"preg_replace", preg_replace}, {nullptr, nullptr}};
 
 }  // namespace
 

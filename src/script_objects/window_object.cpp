@@ -26,8 +26,7 @@ namespace {
 // the rest of the Lua state, the block is read and written under scriptLock.
 HWND* editObjectBlock = nullptr;
 
-constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
-                                   -5, 28605, 437,   850, 500, 10000};
+constexpr int ENCODING_VALUES[] = {0, 65000, 65001, -1, -2, -3, -4, -5, 28605, 437, 850, 500, 10000};
 
 enum class Property {
   FILENAME,
@@ -65,7 +64,9 @@ constexpr NamedProperty<PropertyKey> WINDOW_PROPERTIES[] = {
     {"onEnter", event(EVENT_ENTER)},
 };
 
-PropertyKey propertyOf(const char* key) { return propertyNamed(key, WINDOW_PROPERTIES, document(Property::OTHER)); }
+PropertyKey propertyOf(const char* key) {
+  return propertyNamed(key, WINDOW_PROPERTIES, document(Property::OTHER));
+}
 
 // The document's properties belong to the UI thread: read there, whichever
 // thread runs the script.
@@ -103,7 +104,8 @@ void setEventHandler(lua_State* L, ScriptEvent event) {
   assignHandler(L, scriptHost.events[event], 3);
 }
 
-const luaL_Reg WINDOW_METAMETHODS[] = {{"__index", windowIndex}, {"__newindex", windowNewIndex}, {nullptr, nullptr}};
+const luaL_Reg WINDOW_METAMETHODS[] = {
+    {"__index", windowIndex}, {"__newindex", windowNewIndex}, {nullptr, nullptr}};
 
 }  // namespace
 
@@ -159,8 +161,7 @@ int windowNewIndex(lua_State* L) {
     }
     case Property::LINE_ENDING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
-      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
-                    "unsupported line ending");
+      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3, "unsupported line ending");
       runOnUiThread([value] { setLineEnding(static_cast<int>(value)); });
       return 0;
     }
