@@ -26,8 +26,6 @@ namespace {
 // the rest of the Lua state, the block is read and written under scriptLock.
 HWND* editObjectBlock = nullptr;
 
-constexpr int ENCODING_VALUES[] = {0, 65000, 65001, -1, -2, -3, -4, -5, 28605, 437, 850, 500, 10000};
-
 enum class Property {
   FILENAME,
   ENCODING,
@@ -44,28 +42,28 @@ struct PropertyKey {
   ScriptEvent event;
 };
 
-constexpr PropertyKey document(Property property) { return {property, EVENT_COUNT}; }
-constexpr PropertyKey event(ScriptEvent slot) { return {Property::EVENT, slot}; }
+constexpr PropertyKey documentProperty(Property property) { return {property, EVENT_COUNT}; }
+constexpr PropertyKey eventProperty(ScriptEvent slot) { return {Property::EVENT, slot}; }
 
 constexpr NamedProperty<PropertyKey> WINDOW_PROPERTIES[] = {
-    {"filename", document(Property::FILENAME)},
-    {"encoding", document(Property::ENCODING)},
-    {"lineEnding", document(Property::LINE_ENDING)},
-    {"tabSpaces", document(Property::TAB_SPACES)},
-    {"indentString", document(Property::INDENT_STRING)},
-    {"contextString", document(Property::CONTEXT_STRING)},
-    {"onAfterNew", event(EVENT_AFTER_NEW)},
-    {"onAfterOpen", event(EVENT_AFTER_OPEN)},
-    {"onAfterSave", event(EVENT_AFTER_SAVE)},
-    {"onBeforeClose", event(EVENT_BEFORE_CLOSE)},
-    {"onBeforeOpen", event(EVENT_BEFORE_OPEN)},
-    {"onBeforeSave", event(EVENT_BEFORE_SAVE)},
-    {"onUpDown", event(EVENT_UP_DOWN)},
-    {"onEnter", event(EVENT_ENTER)},
+    {"filename", documentProperty(Property::FILENAME)},
+    {"encoding", documentProperty(Property::ENCODING)},
+    {"lineEnding", documentProperty(Property::LINE_ENDING)},
+    {"tabSpaces", documentProperty(Property::TAB_SPACES)},
+    {"indentString", documentProperty(Property::INDENT_STRING)},
+    {"contextString", documentProperty(Property::CONTEXT_STRING)},
+    {"onAfterNew", eventProperty(EVENT_AFTER_NEW)},
+    {"onAfterOpen", eventProperty(EVENT_AFTER_OPEN)},
+    {"onAfterSave", eventProperty(EVENT_AFTER_SAVE)},
+    {"onBeforeClose", eventProperty(EVENT_BEFORE_CLOSE)},
+    {"onBeforeOpen", eventProperty(EVENT_BEFORE_OPEN)},
+    {"onBeforeSave", eventProperty(EVENT_BEFORE_SAVE)},
+    {"onUpDown", eventProperty(EVENT_UP_DOWN)},
+    {"onEnter", eventProperty(EVENT_ENTER)},
 };
 
 PropertyKey propertyOf(const char* key) {
-  return propertyNamed(key, WINDOW_PROPERTIES, document(Property::OTHER));
+  return propertyNamed(key, WINDOW_PROPERTIES, documentProperty(Property::OTHER));
 }
 
 // The document's properties belong to the UI thread: read there, whichever
