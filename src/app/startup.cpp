@@ -24,7 +24,9 @@
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script/script_host.h"
+#include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
+#include "script_objects/script_bindings.h"
 #include "settings/configuration.h"
 #include "settings/recent_files.h"
 
@@ -83,14 +85,14 @@ void openCommandLineFile(const wchar_t* commandLine) {
   if (opened || GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path->c_str());
 }
 
-// What editing reports: the status line follows the keys and the caret, and
-// scripts hear of Enter and of Up and Down.
-void installEditingEvents() {
+// What the window follows: the title and recent files the document's path,
+// the status line the keys and the caret. The script host adds its own
+// handlers as it starts.
+void installWindowEvents() {
+  documentEvents.pathChanged = showDocumentPath;
   editingEvents.stateChanged = updateStatusLine;
   editingEvents.keyPressed = statusKeyPressed;
   editingEvents.keyReleased = statusKeyReleased;
-  editingEvents.enter = raiseEnter;
-  editingEvents.upDown = raiseUpDown;
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ void installEditingEvents() {
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
-  installEditingEvents();
+  installWindowEvents();
   initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
@@ -117,6 +119,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   editor.editorFont = createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi);
   editControl = createEditControl(editControlSetup());
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
+  liveAcceleratorTable = &editor.acceleratorTable;
   checkFormatOptions();
   SetFocus(editControl);
   setEncoding(documentState.currentEncoding);
@@ -124,10 +127,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   setIndentation(documentState.tabSpaces);
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
-  // The window follows the document; the script host adds its handlers as it starts.
-  documentEvents.pathChanged = showDocumentPath;
-  editingEvents.stateChanged = updateStatusLine;
-  startScriptHost();
+  startScriptHost(scriptBindings);
   openCommandLineFile(commandLine);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));

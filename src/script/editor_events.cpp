@@ -6,7 +6,7 @@
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/handler_calls.h"
-#include "script/object_helpers.h"
+#include "script/raise_handler.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
@@ -15,36 +15,16 @@
 
 namespace {
 
-enum class RaiseResult { NOT_RUN, FAILED, DONE };
-
-// The common frame of every raiser, under the lock: find the handler again
-// (a background script may have cleared it), push the arguments in a fresh
-// frame, call, and on success read the results, whose count read receives.
-template <typename Find, typename Push, typename Read>
-RaiseResult raise(Find find, int nresults, Push push, Read read) {
-  ScriptLockHold hold;
-  const HandlerRef* handler = find();
-  if (!handler || !handler->isSet()) return RaiseResult::NOT_RUN;
-  bool succeeded = false;
-  runProtected(scriptHost.state, [&](lua_State* L) {
-    const int arguments = push(L);
-    if (!callHandler(L, *handler, arguments, nresults)) return;
-    succeeded = true;
-    read(L, lua_gettop(L) - 1);  // the message handler lies below the results
-  });
-  return succeeded ? RaiseResult::DONE : RaiseResult::FAILED;
-}
-
 const HandlerRef* eventSlot(ScriptEvent event) { return &scriptHost.events[event]; }
 
 void raiseFileEvent(ScriptEvent event, const wchar_t* path) {
   if (!scriptHost.events[event].isSet()) return;
-  raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [path](lua_State* L) {
-          pushScriptText(L, path);
-          return 1;
-        },
-        [](lua_State*, int) {});
+  raiseHandler([event] { return eventSlot(event); }, LUA_MULTRET,
+               [path](lua_State* L) {
+                 pushScriptText(L, path);
+                 return 1;
+               },
+               [](lua_State*, int) {});
 }
 
 // The last value returned decides: a boolean keeps (true) or cancels
@@ -55,8 +35,6 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
   if (lua_isboolean(L, -1)) {
     if (!lua_toboolean(L, -1)) outcome.kind = FilterOutcome::CANCEL;
   } else if (lua_isstring(L, -1)) {
-    size_t length = 0;
-    const char* bytes = lua_tolstring(L, -1, &length);
     // The text would replace characters the handler could not see.
     if (const std::optional<std::string> refused = refuseReplacingContext()) {
       reportScriptError(refused->c_str());
@@ -64,7 +42,7 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
     }
     // An empty string empties the text rather than cancelling.
     outcome.kind = FilterOutcome::REPLACE;
-    outcome.text = wideFromScript(bytes, length);
+    outcome.text = *valueText(L, -1);
   }
   return outcome;
 }
@@ -98,12 +76,12 @@ FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wch
   if (!scriptHost.events[event].isSet()) return outcome;
   ScriptLockHold hold;  // the context text is set only while the lock is held
   const FilterContext context(text, owner);
-  raise([event] { return eventSlot(event); }, LUA_MULTRET,
-        [path](lua_State* L) {
-          pushScriptText(L, path);
-          return 1;
-        },
-        [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
+  raiseHandler([event] { return eventSlot(event); }, LUA_MULTRET,
+               [path](lua_State* L) {
+                 pushScriptText(L, path);
+                 return 1;
+               },
+               [&outcome](lua_State* L, int results) { outcome = readFilterOutcome(L, results); });
   return outcome;
 }
 
@@ -122,29 +100,18 @@ EnterOutcome readEnterOutcome(lua_State* L, int results) {
       outcome.levels = static_cast<int>(lua_tointeger(L, -1));
     }
   } else if (lua_isstring(L, -1)) {
-    size_t length = 0;
-    const char* bytes = lua_tolstring(L, -1, &length);
-    outcome.text = wideFromScript(bytes, length);
+    outcome.text = *valueText(L, -1);
     if (!outcome.text.empty()) outcome.kind = EnterOutcome::INSERT;
   }
   return outcome;
 }
 
-const HandlerRef* windowHandler(HWND window, const wchar_t* property) {
-  return static_cast<const HandlerRef*>(GetPropW(window, property));
-}
-
 }  // namespace
-
-const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT] = {
-    "onAfterNew",   "onAfterOpen",  "onAfterSave", "onBeforeClose",
-    "onBeforeOpen", "onBeforeSave", "onUpDown",    "onEnter",
-};
 
 void raiseAfterNew() {
   if (!scriptHost.events[EVENT_AFTER_NEW].isSet()) return;
-  raise([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },
-        [](lua_State*, int) {});
+  raiseHandler([] { return eventSlot(EVENT_AFTER_NEW); }, LUA_MULTRET, [](lua_State*) { return 0; },
+               [](lua_State*, int) {});
 }
 
 void raiseAfterOpen(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_OPEN, path); }
@@ -163,26 +130,25 @@ FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
 EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {
   EnterOutcome outcome;
   if (!scriptHost.events[EVENT_ENTER].isSet()) return outcome;
-  raise([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
-        [line, length, lineIndex](lua_State* L) {
-          // An empty line is the empty string, not nil.
-          const std::string text = scriptBytes(line, length > 0 ? length : 0).value_or(std::string());
-          lua_pushlstring(L, text.data(), text.size());
-          lua_pushinteger(L, lineIndex + 1);
-          return 2;
-        },
-        [&outcome](lua_State* L, int results) { outcome = readEnterOutcome(L, results); });
+  raiseHandler([] { return eventSlot(EVENT_ENTER); }, LUA_MULTRET,
+               [line, length, lineIndex](lua_State* L) {
+                 // An empty line is the empty string, not nil.
+                 pushScriptBytes(L, scriptBytes(line, length > 0 ? length : 0).value_or(std::string()));
+                 lua_pushinteger(L, lineIndex + 1);
+                 return 2;
+               },
+               [&outcome](lua_State* L, int results) { outcome = readEnterOutcome(L, results); });
   return outcome;
 }
 
 void raiseUpDown(int modifierBits) {
   if (!scriptHost.events[EVENT_UP_DOWN].isSet()) return;
-  raise([] { return eventSlot(EVENT_UP_DOWN); }, LUA_MULTRET,
-        [modifierBits](lua_State* L) {
-          for (int bit : {32, 1, 2, 4}) lua_pushboolean(L, (modifierBits & bit) != 0);
-          return 4;
-        },
-        [](lua_State*, int) {});
+  raiseHandler([] { return eventSlot(EVENT_UP_DOWN); }, LUA_MULTRET,
+               [modifierBits](lua_State* L) {
+                 for (int bit : {32, 1, 2, 4}) lua_pushboolean(L, (modifierBits & bit) != 0);
+                 return 4;
+               },
+               [](lua_State*, int) {});
 }
 
 void installEditorEvents() {
@@ -194,37 +160,4 @@ void installEditorEvents() {
   documentEvents.beforeSave = raiseBeforeSave;
   editingEvents.enter = raiseEnter;
   editingEvents.upDown = raiseUpDown;
-}
-
-bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
-  const HandlerRef* handler = windowHandler(control, L"onClose");
-  if (!handler || !handler->isSet()) return true;
-  bool close = true;
-  raise([control] { return windowHandler(control, L"onClose"); }, 1,
-        [control, kind](lua_State* L) {
-          newObject(L, &control, sizeof control,
-                    kind == ScriptWindowKind::OUTPUT ? "edithandle" : "choicehandle");
-          return 1;
-        },
-        [&close](lua_State* L, int) {
-          if (lua_isboolean(L, -1)) close = lua_toboolean(L, -1);
-        });
-  return close;
-}
-
-bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
-  const HandlerRef* handler = windowHandler(listBox, L"onAction");
-  if (!handler || !handler->isSet()) return true;
-  bool toEditor = false;
-  const RaiseResult result =
-      raise([listBox] { return windowHandler(listBox, L"onAction"); }, LUA_MULTRET,
-            [text, index](lua_State* L) {
-              pushScriptText(L, text);
-              lua_pushinteger(L, index + 1);
-              return 2;
-            },
-            [&toEditor](lua_State* L, int results) {
-              toEditor = results > 0 && lua_isboolean(L, -1) && lua_toboolean(L, -1);
-            });
-  return result == RaiseResult::NOT_RUN ? true : toEditor;
 }

@@ -11,8 +11,6 @@
 #include "document/document_events.h"
 #include "editing/editing_events.h"
 
-enum class ScriptWindowKind { OUTPUT, CHOICE };
-
 // Command New, once the text is emptied, the history reset and the title updated.
 void raiseAfterNew();
 // Opening, once the text is in the editor and encoding, title, recent files
@@ -40,10 +38,3 @@ void raiseUpDown(int modifierBits);
 // Sets every handler of documentEvents (but pathChanged) and editingEvents
 // (but stateChanged) to the raiser above. Called by the host as it starts.
 void installEditorEvents();
-// A script window asked to close; control is its edit control (OUTPUT) or list
-// box (CHOICE), which keeps its handler under the window property "onClose".
-// True: close it.
-bool raiseWindowClose(HWND control, ScriptWindowKind kind);
-// A choice window's item confirmed; the list box keeps its handler under the
-// window property "onAction". True: give the focus back to the editor.
-bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text);

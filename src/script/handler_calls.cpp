@@ -107,10 +107,12 @@ void assignHandler(lua_State* L, HandlerRef& ref, int index) {
   lua_pop(L, 1);
 }
 
-void pushHandler(lua_State* L, const HandlerRef& ref) {
-  lua_pushlightuserdata(L, ref.anchorKey);
+void pushAnchored(lua_State* L, void* key) {
+  lua_pushlightuserdata(L, key);
   lua_rawget(L, LUA_REGISTRYINDEX);
 }
+
+void pushHandler(lua_State* L, const HandlerRef& ref) { pushAnchored(L, ref.anchorKey); }
 
 bool callHandler(lua_State* L, const HandlerRef& ref, int n, int nresults) {
   pushMessageHandler(L);
@@ -130,14 +132,11 @@ void runCommandHandler(const HandlerRef& ref) {
 }
 
 void pushMessageHandler(lua_State* L) {
-  lua_pushlightuserdata(L, messageHandlerKey());
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  pushAnchored(L, messageHandlerKey());
   if (!lua_isnil(L, -1)) return;
   lua_pop(L, 1);
   lua_pushcfunction(L, tracebackMessageHandler);
-  lua_pushlightuserdata(L, messageHandlerKey());
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  anchorHandler(L, messageHandlerKey(), -1);
 }
 
 int tracebackMessageHandler(lua_State* L) {

@@ -15,9 +15,13 @@ struct HandlerRef {
   bool isSet() const { return identity != nullptr; }
 };
 
-// registry[light userdata key] = the value at index (a function, or nil to
-// release). Stack unchanged.
+// The one way native code keeps a Lua value alive (a function, a thread, an
+// object): registry[light userdata key] = the value at index, nil to
+// release. The key is the address of what the native side holds for it.
+// Stack unchanged.
 void anchorHandler(lua_State* L, void* key, int index);
+// Pushes the value anchored under key (nil when none is). +1.
+void pushAnchored(lua_State* L, void* key);
 // Sets ref from the value at index: a function is anchored under ref's key,
 // nil clears it. Any other value is the caller's to refuse. Stack unchanged.
 void assignHandler(lua_State* L, HandlerRef& ref, int index);

@@ -8,11 +8,12 @@
 #include "document/encoding_table.h"
 #include "document/line_endings.h"
 #include "script/script_text.h"
-#include "script_objects/output_window.h"
 
 namespace {
 
 constexpr char NO_TEXT[] = "(error object without text)";
+
+ScriptErrorWindow errorWindow = nullptr;
 
 }  // namespace
 
@@ -21,9 +22,10 @@ void reportScriptError(const char* text) {
   std::printf("Lua error : %s\r\n", text);
   std::fflush(stdout);
   MessageBeep(MB_ICONERROR);
-  openOutputWindow(L"The following script error has occured: ", scriptErrorWindowText(text).c_str(),
-                   L"Script error");
+  if (errorWindow) errorWindow(scriptErrorWindowText(text).c_str());
 }
+
+void setScriptErrorWindow(ScriptErrorWindow show) { errorWindow = show; }
 
 std::wstring scriptErrorWindowText(const char* text) {
   if (!text) text = NO_TEXT;

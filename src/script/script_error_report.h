@@ -2,8 +2,14 @@
 #pragma once
 #include <string>
 
+// Shows a report to the user in a window of the layer above (the bindings'
+// output window); text is scriptErrorWindowText's. Set once at start, on the
+// UI thread; until then a report only prints and beeps.
+using ScriptErrorWindow = void (*)(const wchar_t* text);
+void setScriptErrorWindow(ScriptErrorWindow show);
+
 // Reports an error that escaped script code: "Lua error : %s\r\n" on standard
-// output and the error beep. text is the error's text as script text
+// output, the error beep and the error window. text is the error's text as script text
 // (null is reported as an error without text). Called on any thread, with
 // scriptLock held; touches no Lua state.
 void reportScriptError(const char* text);

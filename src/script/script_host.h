@@ -7,6 +7,7 @@
 
 #include "lua.h"
 #include "script/handler_calls.h"
+#include "script/script_error_report.h"
 
 enum ScriptEvent {
   EVENT_AFTER_NEW,
@@ -39,10 +40,20 @@ struct ScriptHost {
 
 extern ScriptHost scriptHost;
 
-// Creates the state, registers every global and object kind, and runs
+// What the layer above the host gives it at start: the globals and object
+// kinds scripts see, and the window that shows error reports.
+struct ScriptBindings {
+  // Registers every global and object kind, after the standard libraries.
+  // Runs once, with scriptLock held, in a protected frame of its own.
+  void (*registerAll)(lua_State* L);
+  ScriptErrorWindow showError;
+};
+
+// Installs the error window and the editor event raisers, creates the state,
+// opens the standard libraries, has the bindings registered and runs
 // "startup.lua" from the executable's folder. Called once by start-up, on the
 // UI thread, after the windows and settings exist.
-void startScriptHost();
+void startScriptHost(const ScriptBindings& bindings);
 // The start-up script's path: the executable's folder + "startup.lua".
 std::wstring startupScriptPath();
 // Runs a script file under the lock; its errors are reported.

@@ -4,7 +4,6 @@
 
 #include <cwchar>
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
@@ -30,12 +29,15 @@ size_t wideLengthFromScript(const char* bytes, size_t length) {
   return units > 0 ? static_cast<size_t>(units) : 0;
 }
 
-void pushScriptText(lua_State* L, const wchar_t* units, size_t length) {
-  const std::optional<std::string> bytes = scriptBytes(units, length);
+void pushScriptBytes(lua_State* L, const std::optional<std::string>& bytes) {
   if (bytes)
     lua_pushlstring(L, bytes->data(), bytes->size());
   else
     lua_pushnil(L);
+}
+
+void pushScriptText(lua_State* L, const wchar_t* units, size_t length) {
+  pushScriptBytes(L, scriptBytes(units, length));
 }
 
 void pushScriptText(lua_State* L, const std::wstring& text) { pushScriptText(L, text.data(), text.size()); }

@@ -21,6 +21,8 @@ std::wstring wideFromScript(const char* bytes, size_t length);
 // How many UTF-16 units wideFromScript would make, without making them.
 size_t wideLengthFromScript(const char* bytes, size_t length);
 
+// +1: script bytes made by scriptBytes, nil for none.
+void pushScriptBytes(lua_State* L, const std::optional<std::string>& bytes);
 // +1: the units as script text, nil when there are none or they do not convert.
 void pushScriptText(lua_State* L, const wchar_t* units, size_t length);
 void pushScriptText(lua_State* L, const std::wstring& text);

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/editor_state.h"
 #include "resources/resource_ids.h"
 #include "script/script_activity.h"
 
@@ -73,7 +72,7 @@ ULONGLONG heldMs(const UiScriptHold& hold) { return GetTickCount64() - hold.sinc
 // Modal on this thread and owned by no window: an owner on the busy UI
 // thread would have to answer before the question could even appear.
 bool askToStop() {
-  return DialogBoxParamW(editor.instance, L"RUNNING", nullptr, stillRunningDialogProc, 0) == IDOK;
+  return DialogBoxParamW(GetModuleHandleW(nullptr), L"RUNNING", nullptr, stillRunningDialogProc, 0) == IDOK;
 }
 
 void askIfStillRunning() {

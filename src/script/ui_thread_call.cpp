@@ -1,7 +1,6 @@
 #include "script/ui_thread_call.h"
 
-#include "app/editor_state.h"
-#include "resources/private_messages.h"
+#include "editing/edit_control.h"
 #include "script/script_lock.h"
 
 namespace {
@@ -57,6 +56,6 @@ void runOnUiThread(const UiCall& call) {
     request.inputFirst = GetTickCount64() - start < INPUT_FIRST_MS;
     const UiCall gated{runUnlessInputWaits, &request};
     SentUiCall sent(gated);
-    SendMessageW(editor.mainWindow, WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&gated));
+    SendMessageW(editorWindow(), WM_USER, UM_CALL, reinterpret_cast<LPARAM>(&gated));
   }
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+HACCEL* liveAcceleratorTable = nullptr;
+
 namespace {
 
 std::vector<ACCEL> copyEntries(HACCEL table) {

@@ -3,16 +3,15 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "lauxlib.h"
-#include "script/object_helpers.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/edit_handle.h"
+#include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
 
 namespace {
@@ -54,6 +53,21 @@ int truncatedNumber(lua_State* L, int index) {
   return static_cast<int>(value);
 }
 
+enum class ChoiceProperty { SELECTED_INDEX, SELECTED_ITEM, CLOSED, ON_CLOSE, ON_ACTION, WINDOW, NONE };
+
+constexpr NamedProperty<ChoiceProperty> CHOICE_PROPERTIES[] = {
+    {"selectedIndex", ChoiceProperty::SELECTED_INDEX},
+    {"selectedItem", ChoiceProperty::SELECTED_ITEM},
+    {"closed", ChoiceProperty::CLOSED},
+    {"onClose", ChoiceProperty::ON_CLOSE},
+    {"onAction", ChoiceProperty::ON_ACTION},
+    {"hwnd", ChoiceProperty::WINDOW},
+};
+
+ChoiceProperty choiceProperty(const char* name) {
+  return propertyNamed(name, CHOICE_PROPERTIES, ChoiceProperty::NONE);
+}
+
 int choiceIndex(lua_State* L) {
   HWND list = checkChoice(L);
   if (lua_type(L, 2) == LUA_TNUMBER) {
@@ -68,44 +82,46 @@ int choiceIndex(lua_State* L) {
     return 1;
   }
   const char* key = lua_tostring(L, 2);
-  if (std::strcmp(key, "selectedIndex") == 0)
-    lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
-  else if (std::strcmp(key, "selectedItem") == 0)
-    pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
-  else if (std::strcmp(key, "closed") == 0)
-    lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); }));
-  else if (std::strcmp(key, "onClose") == 0)
-    pushControlHandler(L, list, ON_CLOSE);
-  else if (std::strcmp(key, "onAction") == 0)
-    pushControlHandler(L, list, ON_ACTION);
-  else if (std::strcmp(key, "hwnd") == 0)
-    lua_pushlightuserdata(L, list);
-  else if (!luaL_getmetafield(L, 1, key))
-    lua_pushnil(L);
+  switch (choiceProperty(key)) {
+    case ChoiceProperty::SELECTED_INDEX:
+      lua_pushinteger(L, runOnUiThread([list] { return selectedIndex(list); }) + 1);
+      break;
+    case ChoiceProperty::SELECTED_ITEM:
+      pushScriptText(L, runOnUiThread([list] { return itemText(list, selectedIndex(list)); }));
+      break;
+    case ChoiceProperty::CLOSED: lua_pushboolean(L, !runOnUiThread([list] { return IsWindow(list); })); break;
+    case ChoiceProperty::ON_CLOSE: pushControlHandler(L, list, ON_CLOSE); break;
+    case ChoiceProperty::ON_ACTION: pushControlHandler(L, list, ON_ACTION); break;
+    case ChoiceProperty::WINDOW: lua_pushlightuserdata(L, list); break;
+    case ChoiceProperty::NONE:
+      if (!luaL_getmetafield(L, 1, key)) lua_pushnil(L);
+      break;
+  }
   return 1;
 }
 
 int choiceNewIndex(lua_State* L) {
   HWND list = checkChoice(L);
-  const char* key = luaL_checkstring(L, 2);
-  if (std::strcmp(key, "selectedIndex") == 0) {
-    const int p = truncatedNumber(L, 3);
-    runOnUiThread([list, p] {
-      // A number that names no item leaves the selection alone.
-      const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
-      if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
-    });
-  } else if (std::strcmp(key, "selectedItem") == 0) {
-    const std::wstring text = checkWide(L, 3);
-    runOnUiThread([list, &text] {
-      SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    });
-  } else if (std::strcmp(key, "onClose") == 0) {
-    setControlHandler(L, list, ON_CLOSE, 3);
-  } else if (std::strcmp(key, "onAction") == 0) {
-    setControlHandler(L, list, ON_ACTION, 3);
-  } else {
-    luaL_argerror(L, 2, "undefined property");
+  switch (choiceProperty(luaL_checkstring(L, 2))) {
+    case ChoiceProperty::SELECTED_INDEX: {
+      const int p = truncatedNumber(L, 3);
+      runOnUiThread([list, p] {
+        // A number that names no item leaves the selection alone.
+        const std::optional<int> index = p == 0 ? std::optional<int>(-1) : selectionIndex(p, itemCount(list));
+        if (index) SendMessageW(list, LB_SETCURSEL, *index, 0);
+      });
+      break;
+    }
+    case ChoiceProperty::SELECTED_ITEM: {
+      const std::wstring text = checkWide(L, 3);
+      runOnUiThread([list, &text] {
+        SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+      });
+      break;
+    }
+    case ChoiceProperty::ON_CLOSE: setControlHandler(L, list, ON_CLOSE, 3); break;
+    case ChoiceProperty::ON_ACTION: setControlHandler(L, list, ON_ACTION, 3); break;
+    default: luaL_argerror(L, 2, "undefined property");
   }
   return 0;
 }
@@ -139,11 +155,12 @@ int choiceLength(lua_State* L) {
   return 1;
 }
 
+const luaL_Reg SHARED_METHODS[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
+
 // focus and close: the very functions of edit handles. Metatable on top.
 void shareEditHandleMethods(lua_State* L) {
-  const luaL_Reg shared[] = {{"focus", luaFocusControlWindow}, {"close", luaCloseControlWindow}};
   luaL_getmetatable(L, "edithandle");
-  for (const luaL_Reg& method : shared) {
+  for (const luaL_Reg& method : SHARED_METHODS) {
     lua_pushnil(L);
     if (lua_istable(L, -2)) {
       lua_pop(L, 1);
@@ -158,19 +175,19 @@ void shareEditHandleMethods(lua_State* L) {
   lua_pop(L, 1);
 }
 
+const luaL_Reg CHOICE_METHODS[] = {
+    {"add", choiceAdd},
+    {"remove", choiceRemove},
+    {"__len", choiceLength},
+    {"__index", choiceIndex},
+    {"__newindex", choiceNewIndex},
+    {nullptr, nullptr},
+};
+
 }  // namespace
 
 void registerChoiceHandle(lua_State* L) {
-  registerClass(L, CHOICE_HANDLE);
+  registerClass(L, CHOICE_HANDLE, CHOICE_METHODS);
   shareEditHandleMethods(L);
-  const luaL_Reg fields[] = {
-      {"add", choiceAdd},
-      {"remove", choiceRemove},
-      {"__len", choiceLength},
-      {"__index", choiceIndex},
-      {"__newindex", choiceNewIndex},
-      {nullptr, nullptr},
-  };
-  luaL_register(L, nullptr, fields);
   lua_pop(L, 1);
 }

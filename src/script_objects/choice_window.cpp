@@ -1,9 +1,8 @@
 #include "script_objects/choice_window.h"
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
-#include "script/editor_events.h"
+#include "script_objects/control_handlers.h"
 #include "script_objects/script_windows.h"
 
 namespace {
@@ -67,7 +66,7 @@ std::optional<ChoiceResult> runModalChoiceWindow(const wchar_t* prompt,
                                                  const std::vector<std::wstring>& items,
                                                  const wchar_t* title) {
   ChoiceWindowParams params{prompt, &items, title, true, std::nullopt};
-  const INT_PTR answer = DialogBoxParamW(editor.instance, L"CHOICE", editor.mainWindow,
+  const INT_PTR answer = DialogBoxParamW(GetModuleHandleW(nullptr), L"CHOICE", editorWindow(),
                                          choiceDialogProc, reinterpret_cast<LPARAM>(&params));
   if (answer != IDOK) return std::nullopt;
   return std::move(params.result);

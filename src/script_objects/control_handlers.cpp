@@ -2,6 +2,9 @@
 
 #include "lauxlib.h"
 #include "script/handler_calls.h"
+#include "script/raise_handler.h"
+#include "script/script_text.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -56,4 +59,37 @@ bool hasControlHandlers(HWND control) {
 void releaseControlHandlers(lua_State* L, HWND control) {
   release(L, control, ON_CLOSE);
   release(L, control, ON_ACTION);
+}
+
+bool raiseWindowClose(HWND control, ScriptWindowKind kind) {
+  const HandlerRef* handler = recordOf(control, ON_CLOSE);
+  if (!handler || !handler->isSet()) return true;
+  bool close = true;
+  raiseHandler([control] { return recordOf(control, ON_CLOSE); }, 1,
+               [control, kind](lua_State* L) {
+                 newObject(L, &control, sizeof control,
+                           kind == ScriptWindowKind::OUTPUT ? "edithandle" : "choicehandle");
+                 return 1;
+               },
+               [&close](lua_State* L, int) {
+                 if (lua_isboolean(L, -1)) close = lua_toboolean(L, -1);
+               });
+  return close;
+}
+
+bool raiseChoiceAction(HWND listBox, int index, const wchar_t* text) {
+  const HandlerRef* handler = recordOf(listBox, ON_ACTION);
+  if (!handler || !handler->isSet()) return true;
+  bool toEditor = false;
+  const RaiseResult result = raiseHandler([listBox] { return recordOf(listBox, ON_ACTION); }, LUA_MULTRET,
+                                          [text, index](lua_State* L) {
+                                            pushScriptText(L, text);
+                                            lua_pushinteger(L, index + 1);
+                                            return 2;
+                                          },
+                                          [&toEditor](lua_State* L, int results) {
+                                            toEditor =
+                                                results > 0 && lua_isboolean(L, -1) && lua_toboolean(L, -1);
+                                          });
+  return result == RaiseResult::NOT_RUN ? true : toEditor;
 }

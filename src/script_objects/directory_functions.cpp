@@ -7,8 +7,8 @@
 #include <string>
 
 #include "lauxlib.h"
-#include "script/object_helpers.h"
 #include "script/script_text.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -97,30 +97,20 @@ int isDir(lua_State* L) {
   return 1;
 }
 
-// Sets table[name] = function for the table on top of the stack.
-void setFunction(lua_State* L, const char* name, lua_CFunction function) {
-  lua_pushcclosure(L, function, 0);
-  lua_setfield(L, -2, name);
-}
+const luaL_Reg DIRECTORY_METHODS[] = {
+    {"next", directoryNext}, {"rewind", directoryRewind}, {"close", directoryClose}, {nullptr, nullptr}};
+const luaL_Reg IO_FUNCTIONS[] = {{"opendir", ioOpendir}, {"files", ioFiles}, {nullptr, nullptr}};
+const luaL_Reg GLOBAL_FUNCTIONS[] = {{"isfile", isFile}, {"isdir", isDir}, {nullptr, nullptr}};
 
 }  // namespace
 
 void registerDirectoryFunctions(lua_State* L) {
   lua_settop(L, 0);
-  registerClass(L, DIRECTORY_CLASS);
-  setFunction(L, "next", directoryNext);
-  setFunction(L, "rewind", directoryRewind);
-  setFunction(L, "close", directoryClose);
+  registerClass(L, DIRECTORY_CLASS, DIRECTORY_METHODS);
+  // Collection closes through the very function close is.
   lua_getfield(L, -1, "close");
   lua_setfield(L, -2, "__gc");
   lua_pop(L, 1);
-
-  lua_getfield(L, LUA_GLOBALSINDEX, "io");
-  setFunction(L, "opendir", ioOpendir);
-  setFunction(L, "files", ioFiles);
-  lua_pop(L, 1);
-  lua_pushvalue(L, LUA_GLOBALSINDEX);
-  setFunction(L, "isfile", isFile);
-  setFunction(L, "isdir", isDir);
-  lua_pop(L, 1);
+  registerLibraryFunctions(L, "io", IO_FUNCTIONS);
+  registerLibraryFunctions(L, "_G", GLOBAL_FUNCTIONS);
 }

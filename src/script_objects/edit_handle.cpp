@@ -1,25 +1,24 @@
 #include "script_objects/edit_handle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
 #include "lauxlib.h"
-#include "script/object_helpers.h"
 #include "script/script_host.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
 #include "script_objects/control_handlers.h"
+#include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
 
 namespace {
@@ -49,10 +48,7 @@ HandedText handedText(std::wstring_view units, size_t offset) {
 
 // On the script's thread: the bytes, and what they hide is kept for its run.
 void pushHandedText(lua_State* L, HWND control, const HandedText& text) {
-  if (text.bytes)
-    lua_pushlstring(L, text.bytes->data(), text.bytes->size());
-  else
-    lua_pushnil(L);
+  pushScriptBytes(L, text.bytes);
   unseenCharacters().keep(control, text.unseen);
 }
 
@@ -105,7 +101,7 @@ bool hasStyle(HWND control, LONG style) { return (GetWindowLongW(control, GWL_ST
 // the document the status line follows. Called on the UI thread.
 void moveSelection(HWND control, int start, int end) {
   showRange(control, start, end);
-  if (control == editControl) updateStatusLine();
+  if (control == editControl) editingEvents.stateChanged();
 }
 
 enum class EditProperty {
@@ -123,12 +119,7 @@ enum class EditProperty {
   NONE
 };
 
-struct NamedProperty {
-  const char* name;
-  EditProperty property;
-};
-
-constexpr NamedProperty EDIT_PROPERTIES[] = {
+constexpr NamedProperty<EditProperty> EDIT_PROPERTIES[] = {
     {"text", EditProperty::TEXT},
     {"selText", EditProperty::SELECTED_TEXT},
     {"selectedText", EditProperty::SELECTED_TEXT},
@@ -145,10 +136,8 @@ constexpr NamedProperty EDIT_PROPERTIES[] = {
     {"hwnd", EditProperty::WINDOW},
 };
 
-EditProperty propertyNamed(const char* name) {
-  for (const NamedProperty& entry : EDIT_PROPERTIES)
-    if (std::strcmp(entry.name, name) == 0) return entry.property;
-  return EditProperty::NONE;
+EditProperty editProperty(const char* name) {
+  return propertyNamed(name, EDIT_PROPERTIES, EditProperty::NONE);
 }
 
 // selStart, selEnd or currentLine = p, on the UI thread.
@@ -195,7 +184,7 @@ int editIndex(lua_State* L) {
     return 1;
   }
   const char* key = lua_tostring(L, 2);
-  switch (propertyNamed(key)) {
+  switch (editProperty(key)) {
     case EditProperty::TEXT:
       pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); }));
       break;
@@ -232,7 +221,7 @@ int editIndex(lua_State* L) {
 
 int editNewIndex(lua_State* L) {
   HWND control = checkEdit(L);
-  const EditProperty property = propertyNamed(luaL_checkstring(L, 2));
+  const EditProperty property = editProperty(luaL_checkstring(L, 2));
   switch (property) {
     case EditProperty::TEXT:
     case EditProperty::SELECTED_TEXT: {
@@ -297,7 +286,7 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   }
   if (keepSelection) selectRange(control, kept.start, kept.end);
   SendMessageW(control, EM_SCROLLCARET, 0, 0);
-  if (document) updateStatusLine();
+  if (document) editingEvents.stateChanged();
   return std::nullopt;
 }
 
@@ -375,19 +364,23 @@ int luaCloseControlWindow(lua_State* L) {
   return 0;
 }
 
+namespace {
+
+const luaL_Reg EDIT_METHODS[] = {
+    {"focus", luaFocusControlWindow},
+    {"close", luaCloseControlWindow},
+    {"insert", editInsert},
+    {"append", editAppend},
+    {"__index", editIndex},
+    {"__newindex", editNewIndex},
+    {"__len", editLength},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
 void registerEditHandle(lua_State* L) {
-  registerClass(L, EDIT_HANDLE);
-  const luaL_Reg fields[] = {
-      {"focus", luaFocusControlWindow},
-      {"close", luaCloseControlWindow},
-      {"insert", editInsert},
-      {"append", editAppend},
-      {"__index", editIndex},
-      {"__newindex", editNewIndex},
-      {"__len", editLength},
-      {nullptr, nullptr},
-  };
-  luaL_register(L, nullptr, fields);
+  registerClass(L, EDIT_HANDLE, EDIT_METHODS);
   // One function under both names.
   lua_getfield(L, -1, "insert");
   lua_setfield(L, -2, "replace");

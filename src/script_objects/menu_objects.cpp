@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
-#include "script/object_helpers.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ std::optional<MenuRecord> itemAt(HMENU menu, lua_Integer p) {
 
 int sendBuiltinCommand(lua_State* L) {
   const WPARAM id = static_cast<WPARAM>(lua_tointeger(L, lua_upvalueindex(1)));
-  runOnUiThread([id] { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); });
+  runOnUiThread([id] { SendMessageW(editorWindow(), WM_COMMAND, id, 0); });
   return 0;
 }
 
@@ -102,29 +101,47 @@ PropertyValue stateValue(const MenuRecord& item, UINT bits, bool whenSet) {
   return booleanValue(((*state & bits) != 0) == whenSet);
 }
 
-PropertyValue readCommandProperty(const MenuRecord& item, std::string_view name) {
-  if (name == "accelerator") {
-    const std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
-    return keys ? textValue(keyDescriptionText(keys->fVirt, keys->key)) : valueOf(PropertyValue::NIL);
+enum class MenuProperty { CHECKED, ENABLED, TEXT, ACCELERATOR, ON_ACTION, BUILTIN, NONE };
+
+constexpr NamedProperty<MenuProperty> MENU_PROPERTIES[] = {
+    {"checked", MenuProperty::CHECKED},    {"enabled", MenuProperty::ENABLED},
+    {"text", MenuProperty::TEXT},          {"accelerator", MenuProperty::ACCELERATOR},
+    {"onAction", MenuProperty::ON_ACTION}, {"builtin", MenuProperty::BUILTIN},
+};
+
+MenuProperty menuProperty(const char* name) {
+  return propertyNamed(name, MENU_PROPERTIES, MenuProperty::NONE);
+}
+
+// accelerator, onAction and builtin of a command item that exists.
+PropertyValue readCommandProperty(const MenuRecord& item, MenuProperty property) {
+  switch (property) {
+    case MenuProperty::ACCELERATOR: {
+      const std::optional<AcceleratorKeys> keys = findAcceleratorEntry(itemId(item));
+      return keys ? textValue(keyDescriptionText(keys->fVirt, keys->key)) : valueOf(PropertyValue::NIL);
+    }
+    case MenuProperty::ON_ACTION: {
+      if (isBuiltin(item)) return valueOf(PropertyValue::BUILTIN_ACTION);
+      const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
+      return valueOf(slot && slot->isSet() ? PropertyValue::SCRIPT_ACTION : PropertyValue::NIL);
+    }
+    case MenuProperty::BUILTIN: return booleanValue(isBuiltin(item));
+    default: return valueOf(PropertyValue::UNKNOWN);
   }
-  if (name == "onAction") {
-    if (isBuiltin(item)) return valueOf(PropertyValue::BUILTIN_ACTION);
-    const HandlerRef* slot = commandSlot(static_cast<int>(item.idOrSubmenu) - CMD_SCRIPT_FIRST);
-    return valueOf(slot && slot->isSet() ? PropertyValue::SCRIPT_ACTION : PropertyValue::NIL);
-  }
-  if (name == "builtin") return booleanValue(isBuiltin(item));
-  return valueOf(PropertyValue::UNKNOWN);
 }
 
 // On the UI thread. UNKNOWN for a name that is no property.
-PropertyValue readProperty(const MenuRecord& item, std::string_view name) {
-  if (name == "checked") return stateValue(item, MFS_CHECKED, true);
-  if (name == "enabled") return stateValue(item, MF_GRAYED | MF_DISABLED, false);
-  if (name == "text") return textValue(menuItemLabel(item));
-  const bool commandProperty = name == "accelerator" || name == "onAction" || name == "builtin";
-  if (item.isSubmenu || !itemExists(item))
-    return valueOf(commandProperty ? PropertyValue::NIL : PropertyValue::UNKNOWN);
-  return readCommandProperty(item, name);
+PropertyValue readProperty(const MenuRecord& item, MenuProperty property) {
+  switch (property) {
+    case MenuProperty::CHECKED: return stateValue(item, MFS_CHECKED, true);
+    case MenuProperty::ENABLED: return stateValue(item, MF_GRAYED | MF_DISABLED, false);
+    case MenuProperty::TEXT: return textValue(menuItemLabel(item));
+    case MenuProperty::NONE: return valueOf(PropertyValue::UNKNOWN);
+    default: break;
+  }
+  // A submenu or a deleted item has no command properties.
+  if (item.isSubmenu || !itemExists(item)) return valueOf(PropertyValue::NIL);
+  return readCommandProperty(item, property);
 }
 
 // +1, or nothing for UNKNOWN.
@@ -134,9 +151,7 @@ bool pushPropertyValue(lua_State* L, const MenuRecord& item, const PropertyValue
     case PropertyValue::NIL: lua_pushnil(L); break;
     case PropertyValue::BOOLEAN: lua_pushboolean(L, value.truth); break;
     case PropertyValue::TEXT: pushScriptText(L, value.text); break;
-    case PropertyValue::SCRIPT_ACTION:
-      pushHandler(L, HandlerRef{nullptr, commandAnchorKey(itemId(item))});
-      break;
+    case PropertyValue::SCRIPT_ACTION: pushAnchored(L, commandAnchorKey(itemId(item))); break;
     case PropertyValue::BUILTIN_ACTION:
       lua_pushinteger(L, static_cast<lua_Integer>(item.idOrSubmenu));
       lua_pushcclosure(L, sendBuiltinCommand, 1);
@@ -162,8 +177,9 @@ int menuIndex(lua_State* L) {
     return 1;
   }
   const std::string name = lua_tostring(L, 2);
-  if (name == "enabled" && item.isSubmenu) unsupported(L);
-  const PropertyValue value = runOnUiThread([&item, &name] { return readProperty(item, name); });
+  const MenuProperty property = menuProperty(name.c_str());
+  if (property == MenuProperty::ENABLED && item.isSubmenu) unsupported(L);
+  const PropertyValue value = runOnUiThread([&item, property] { return readProperty(item, property); });
   if (pushPropertyValue(L, item, value)) return 1;
   if (!luaL_getmetafield(L, 1, name.c_str())) lua_pushnil(L);
   return 1;
@@ -204,26 +220,27 @@ void setAccelerator(lua_State* L, const MenuRecord& item) {
 
 int menuNewIndex(lua_State* L) {
   const MenuRecord item = *checkMenu(L, 1);
-  const std::string_view name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
-  if (name == "checked" || name == "enabled") {
+  const MenuProperty property =
+      lua_type(L, 2) == LUA_TSTRING ? menuProperty(lua_tostring(L, 2)) : MenuProperty::NONE;
+  if (property == MenuProperty::CHECKED || property == MenuProperty::ENABLED) {
     if (item.isSubmenu) unsupported(L);
     const bool on = checkBoolean(L, 3);
-    const bool checked = name == "checked";
+    const bool checked = property == MenuProperty::CHECKED;
     runOnUiThread([&item, on, checked] {
       if (checked)
         CheckMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
       else
         EnableMenuItem(item.parentMenu, itemId(item), MF_BYCOMMAND | (on ? MF_ENABLED : MF_DISABLED));
     });
-  } else if (name == "text") {
+  } else if (property == MenuProperty::TEXT) {
     const std::wstring label = checkWide(L, 3);
     runOnUiThread([&item, &label] {
       if (item.parentMenu && itemExists(item))
         setMenuItemText(item, label, LOOK_UP_SHORTCUT, LOOK_UP_SHORTCUT);
     });
-  } else if (name == "onAction") {
+  } else if (property == MenuProperty::ON_ACTION) {
     setOnAction(L, item);
-  } else if (name == "accelerator") {
+  } else if (property == MenuProperty::ACCELERATOR) {
     setAccelerator(L, item);
   } else {
     luaL_argerror(L, 2, "unknown property");
@@ -274,7 +291,7 @@ bool insertCommandItem(const NewItemPlace& place, WORD id, const std::string& de
     releaseCommandSlot(id);
     return false;
   }
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return true;
 }
 
@@ -324,7 +341,7 @@ HMENU insertSubmenu(const NewItemPlace& place) {
     DestroyMenu(submenu);
     return nullptr;
   }
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return submenu;
 }
 
@@ -370,7 +387,7 @@ std::vector<int> deleteItem(HMENU menu, const MenuRecord& item) {
   if (item.isSubmenu) releaseScriptCommandsIn(ownMenu(item), released);
   if (!DeleteMenu(menu, itemId(item), MF_BYCOMMAND)) return released;
   if (!item.isSubmenu) releaseCommand(itemId(item), released);
-  DrawMenuBar(editor.mainWindow);
+  DrawMenuBar(editorWindow());
   return released;
 }
 
@@ -386,7 +403,7 @@ int menuRemove(lua_State* L) {
     if (self.parentMenu)
       removeItem(L, self.parentMenu, self);
     else
-      runOnUiThread([] { DrawMenuBar(editor.mainWindow); });
+      runOnUiThread([] { DrawMenuBar(editorWindow()); });
     return 0;
   }
   const MenuRecord item = *checkMenu(L, 2);
@@ -441,20 +458,21 @@ void setMenuItemText(const MenuRecord& item, const std::optional<std::wstring>& 
 }
 
 bool menubarObject(lua_State* L) {
-  HMENU bar = GetMenu(editor.mainWindow);
+  HMENU bar = GetMenu(editorWindow());
   if (!bar) return false;
   pushMenuObject(L, MenuRecord{1, nullptr, reinterpret_cast<UINT_PTR>(bar)});
   return true;
 }
 
+namespace {
+
+const luaL_Reg MENU_METHODS[] = {
+    {"add", menuAdd},       {"addSubMenu", menuAddSubMenu}, {"remove", menuRemove}, {"__len", menuLength},
+    {"__index", menuIndex}, {"__newindex", menuNewIndex},   {nullptr, nullptr}};
+
+}  // namespace
+
 void registerMenuHandles(lua_State* L) {
-  registerClass(L, MENU_CLASS);
-  const luaL_Reg fields[] = {{"add", menuAdd},         {"addSubMenu", menuAddSubMenu},
-                             {"remove", menuRemove},   {"__len", menuLength},
-                             {"__index", menuIndex},   {"__newindex", menuNewIndex}};
-  for (const luaL_Reg& field : fields) {
-    lua_pushcclosure(L, field.func, 0);
-    lua_setfield(L, -2, field.name);
-  }
+  registerClass(L, MENU_CLASS, MENU_METHODS);
   lua_pop(L, 1);
 }

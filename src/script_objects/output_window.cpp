@@ -1,6 +1,5 @@
 #include "script_objects/output_window.h"
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
@@ -14,7 +13,7 @@ void initOutputWindow(HWND window, const OutputWindowParams& params) {
   SendMessageW(text, EM_SETLIMITTEXT, EDIT_TEXT_LIMIT, 0);
   SetWindowTextW(text, params.text);
   SetWindowTextW(window, params.title);
-  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(editor.editorFont), TRUE);
+  SendMessageW(text, WM_SETFONT, SendMessageW(editControl, WM_GETFONT, 0, 0), TRUE);
   applyTabStops(text, documentState.tabSpaces);
 }
 

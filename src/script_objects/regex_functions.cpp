@@ -8,6 +8,7 @@
 #include "document/utf8_sequences.h"
 #include "lauxlib.h"
 #include "script/script_text.h"
+#include "script_objects/object_helpers.h"
 #include "search/replace_loop.h"
 
 namespace {
@@ -150,11 +151,11 @@ int preg_replace(lua_State* L) {
   return 2;
 }
 
-void registerRegexFunctions(lua_State* L) {
-  lua_getfield(L, LUA_GLOBALSINDEX, "string");
-  lua_pushcclosure(L, preg_find, 0);
-  lua_setfield(L, -2, "preg_find");
-  lua_pushcclosure(L, preg_replace, 0);
-  lua_setfield(L, -2, "preg_replace");
-  lua_pop(L, 1);
-}
+namespace {
+
+const luaL_Reg STRING_FUNCTIONS[] = {
+    {"preg_find", preg_find}, {"preg_replace", preg_replace}, {nullptr, nullptr}};
+
+}  // namespace
+
+void registerRegexFunctions(lua_State* L) { registerLibraryFunctions(L, "string", STRING_FUNCTIONS); }

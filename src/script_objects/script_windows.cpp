@@ -1,6 +1,5 @@
 #include "script_objects/script_windows.h"
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
@@ -26,7 +25,7 @@ void createModeless(void* context) {
   ModelessRequest& request = *static_cast<ModelessRequest*>(context);
   const bool typedAhead = HIWORD(GetQueueStatus(QS_KEY)) != 0;
   HWND focus = GetFocus();
-  request.window = CreateDialogParamW(editor.instance, request.templateName, editor.mainWindow,
+  request.window = CreateDialogParamW(GetModuleHandleW(nullptr), request.templateName, editorWindow(),
                                       request.procedure, reinterpret_cast<LPARAM>(request.params));
   if (!request.window) return;
   ShowWindow(request.window, typedAhead ? SW_SHOWNOACTIVATE : SW_SHOW);

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "script/editor_events.h"
+#include "script_objects/control_handlers.h"
 
 // Creates the dialog templateName with params as its creation parameter, on
 // the UI thread whichever thread asks, shows it and lists it. The handle of

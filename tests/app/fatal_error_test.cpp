@@ -8,8 +8,8 @@
 
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
-#include "app/ui_call.h"
 #include "resources/resource_ids.h"
+#include "script/ui_call.h"
 #include "script/ui_thread_call.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"

@@ -6,7 +6,7 @@
 #include "app/editor_state.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "app/ui_call.h"
+#include "script/ui_call.h"
 #include "document/document_state.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"

@@ -13,6 +13,7 @@
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script_fixture.h"
+#include "script_objects/control_handlers.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "app/editor_state.h"
-#include "app/ui_call.h"
+#include "script/ui_call.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/editor_events.h"
 #include "script/handler_calls.h"
-#include "script/object_helpers.h"
+#include "script_objects/object_helpers.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/ui_thread_call.h"

@@ -1,6 +1,5 @@
-#include "script/prompt_dialog.h"
+#include "script_objects/prompt_dialog.h"
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 
@@ -22,7 +21,7 @@ std::wstring entryText(HWND window) { return controlText(GetDlgItem(window, IDC_
 
 std::optional<std::wstring> runPromptDialog(PromptParams& params) {
   params.entry.reset();
-  const INT_PTR answer = DialogBoxParamW(editor.instance, L"PROMPT", editor.mainWindow,
+  const INT_PTR answer = DialogBoxParamW(GetModuleHandleW(nullptr), L"PROMPT", editorWindow(),
                                          promptDialogProc, reinterpret_cast<LPARAM>(&params));
   if (answer != IDOK) return std::nullopt;
   return params.entry;

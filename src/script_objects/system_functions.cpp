@@ -1,4 +1,4 @@
-#include "script/system_functions.h"
+#include "script_objects/system_functions.h"
 
 #include <windows.h>
 

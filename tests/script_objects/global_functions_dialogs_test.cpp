@@ -6,7 +6,7 @@
 
 #include "app/editor_state.h"
 #include "resources/resource_ids.h"
-#include "script_fixture.h"
+#include "script/script_fixture.h"
 #include "script_objects/modeless_dialog_list.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"

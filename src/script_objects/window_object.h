@@ -5,7 +5,7 @@
 #include "lua.h"
 
 // Builds `window` with its plain fields menubar, edit and hwnd and its
-// property metatable, and stores it as the global. Called by start-up with
+// property metatable, and stores it as the global. Registered with
 // scriptLock held, after the "edithandle" and "menuhandle" kinds exist.
 void registerWindowObject(lua_State* L);
 int windowIndex(lua_State* L);

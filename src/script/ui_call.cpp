@@ -1,4 +1,4 @@
-#include "app/ui_call.h"
+#include "script/ui_call.h"
 
 #include <algorithm>
 #include <mutex>

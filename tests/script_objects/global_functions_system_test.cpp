@@ -5,8 +5,8 @@
 
 #include "app/editor_state.h"
 #include "editing/clipboard.h"
-#include "script/system_functions.h"
-#include "script_fixture.h"
+#include "script/script_fixture.h"
+#include "script_objects/system_functions.h"
 
 namespace {
 

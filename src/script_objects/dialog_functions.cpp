@@ -1,4 +1,4 @@
-#include "script/dialog_functions.h"
+#include "script_objects/dialog_functions.h"
 
 #include <windows.h>
 
@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "document/file_dialog.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
-#include "script/object_helpers.h"
-#include "script/prompt_dialog.h"
 #include "script/script_activity.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
+#include "script_objects/object_helpers.h"
 #include "script_objects/output_window.h"
+#include "script_objects/prompt_dialog.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
   const std::wstring title = optWide(L, 2, "Information");
   WaitingForUser wait;
-  MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(), MB_ICONINFORMATION);
+  MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
   return 0;
 }
 
@@ -76,7 +75,7 @@ int luaConfirm(lua_State* L) {
   int answer = 0;
   {
     WaitingForUser wait;
-    answer = MessageBoxW(editor.mainWindow, text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
+    answer = MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
   }
   lua_pushboolean(L, answer == IDYES);
   return 1;

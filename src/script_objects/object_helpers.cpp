@@ -1,8 +1,6 @@
-#include "script/object_helpers.h"
+#include "script_objects/object_helpers.h"
 
 #include <cstring>
-
-#include "lauxlib.h"
 
 void* newObject(lua_State* L, const void* source, size_t size, const char* metatableName) {
   void* block = lua_newuserdata(L, size);
@@ -15,7 +13,7 @@ void* newObject(lua_State* L, const void* source, size_t size, const char* metat
   return block;
 }
 
-void registerClass(lua_State* L, const char* name) {
+void registerClass(lua_State* L, const char* name, const luaL_Reg* methods) {
   luaL_newmetatable(L, name);
   lua_pushvalue(L, -1);
   lua_setfield(L, LUA_GLOBALSINDEX, name);
@@ -23,6 +21,12 @@ void registerClass(lua_State* L, const char* name) {
   lua_setfield(L, -2, "__name");
   lua_pushvalue(L, -1);
   lua_setfield(L, -2, "__index");
+  if (methods) luaL_register(L, nullptr, methods);
+}
+
+void registerLibraryFunctions(lua_State* L, const char* library, const luaL_Reg* functions) {
+  luaL_register(L, library, functions);
+  lua_pop(L, 1);
 }
 
 int checkBoolean(lua_State* L, int index) {

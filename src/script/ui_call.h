@@ -2,6 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include "resources/private_messages.h"
+
+
 struct UiCall {
   void (*procedure)(void* context);
   void* context;

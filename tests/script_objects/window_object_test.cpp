@@ -9,7 +9,7 @@
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
-#include "script_fixture.h"
+#include "script/script_fixture.h"
 #include "support/editor_fixture.h"
 
 namespace {

@@ -1,22 +1,22 @@
-#include "script/window_object.h"
+#include "script_objects/window_object.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
-#include "script/object_helpers.h"
+#include "script/handler_calls.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
+#include "script_objects/object_helpers.h"
 
 namespace {
 
@@ -25,9 +25,6 @@ namespace {
 // block stays alive for followEditControl even after scripts drop it. Like
 // the rest of the Lua state, the block is read and written under scriptLock.
 HWND* editObjectBlock = nullptr;
-
-constexpr int ENCODING_VALUES[] = {0,  65000, 65001, -1,  -2,  -3,   -4,
-                                   -5, 28605, 437,   850, 500, 10000};
 
 enum class Property {
   FILENAME,
@@ -45,21 +42,28 @@ struct PropertyKey {
   ScriptEvent event;
 };
 
+constexpr PropertyKey documentProperty(Property property) { return {property, EVENT_COUNT}; }
+constexpr PropertyKey eventProperty(ScriptEvent slot) { return {Property::EVENT, slot}; }
+
+constexpr NamedProperty<PropertyKey> WINDOW_PROPERTIES[] = {
+    {"filename", documentProperty(Property::FILENAME)},
+    {"encoding", documentProperty(Property::ENCODING)},
+    {"lineEnding", documentProperty(Property::LINE_ENDING)},
+    {"tabSpaces", documentProperty(Property::TAB_SPACES)},
+    {"indentString", documentProperty(Property::INDENT_STRING)},
+    {"contextString", documentProperty(Property::CONTEXT_STRING)},
+    {"onAfterNew", eventProperty(EVENT_AFTER_NEW)},
+    {"onAfterOpen", eventProperty(EVENT_AFTER_OPEN)},
+    {"onAfterSave", eventProperty(EVENT_AFTER_SAVE)},
+    {"onBeforeClose", eventProperty(EVENT_BEFORE_CLOSE)},
+    {"onBeforeOpen", eventProperty(EVENT_BEFORE_OPEN)},
+    {"onBeforeSave", eventProperty(EVENT_BEFORE_SAVE)},
+    {"onUpDown", eventProperty(EVENT_UP_DOWN)},
+    {"onEnter", eventProperty(EVENT_ENTER)},
+};
+
 PropertyKey propertyOf(const char* key) {
-  static const struct {
-    const char* name;
-    Property property;
-  } properties[] = {
-      {"filename", Property::FILENAME},          {"encoding", Property::ENCODING},
-      {"lineEnding", Property::LINE_ENDING},     {"tabSpaces", Property::TAB_SPACES},
-      {"indentString", Property::INDENT_STRING}, {"contextString", Property::CONTEXT_STRING},
-  };
-  for (const auto& entry : properties)
-    if (std::strcmp(key, entry.name) == 0) return {entry.property, EVENT_COUNT};
-  for (int event = 0; event < EVENT_COUNT; ++event)
-    if (std::strcmp(key, SCRIPT_EVENT_NAMES[event]) == 0)
-      return {Property::EVENT, static_cast<ScriptEvent>(event)};
-  return {Property::OTHER, EVENT_COUNT};
+  return propertyNamed(key, WINDOW_PROPERTIES, documentProperty(Property::OTHER));
 }
 
 // The document's properties belong to the UI thread: read there, whichever
@@ -89,9 +93,7 @@ bool isUsableEncoding(lua_Integer value) {
 void pushEditObject(lua_State* L) {
   HWND control = editControl;
   editObjectBlock = static_cast<HWND*>(newObject(L, &control, sizeof control, "edithandle"));
-  lua_pushlightuserdata(L, &editObjectBlock);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  anchorHandler(L, &editObjectBlock, -1);
 }
 
 void setEventHandler(lua_State* L, ScriptEvent event) {
@@ -99,6 +101,9 @@ void setEventHandler(lua_State* L, ScriptEvent event) {
   if (type != LUA_TNIL && type != LUA_TFUNCTION) luaL_typerror(L, 3, "function");
   assignHandler(L, scriptHost.events[event], 3);
 }
+
+const luaL_Reg WINDOW_METAMETHODS[] = {
+    {"__index", windowIndex}, {"__newindex", windowNewIndex}, {nullptr, nullptr}};
 
 }  // namespace
 
@@ -108,14 +113,11 @@ void registerWindowObject(lua_State* L) {
   lua_setfield(L, -2, "menubar");
   pushEditObject(L);
   lua_setfield(L, -2, "edit");
-  lua_pushlightuserdata(L, editor.mainWindow);
+  lua_pushlightuserdata(L, editorWindow());
   lua_setfield(L, -2, "hwnd");
 
   lua_newtable(L);
-  lua_pushcfunction(L, windowIndex);
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, windowNewIndex);
-  lua_setfield(L, -2, "__newindex");
+  luaL_register(L, nullptr, WINDOW_METAMETHODS);
   lua_setmetatable(L, -2);
   lua_setfield(L, LUA_GLOBALSINDEX, "window");
 }
@@ -157,8 +159,7 @@ int windowNewIndex(lua_State* L) {
     }
     case Property::LINE_ENDING: {
       const lua_Integer value = luaL_checkinteger(L, 3);
-      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3,
-                    "unsupported line ending");
+      luaL_argcheck(L, value >= LINE_ENDING_CRLF && value <= LINE_ENDING_CR, 3, "unsupported line ending");
       runOnUiThread([value] { setLineEnding(static_cast<int>(value)); });
       return 0;
     }
