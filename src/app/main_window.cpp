@@ -21,6 +21,7 @@
 #include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script_objects/custom_command_table.h"
@@ -120,7 +121,7 @@ void onPrivateMessage(WPARAM selector, LPARAM lParam) {
 
 }  // namespace
 
-HMENU formatMenu() { return GetSubMenu(GetMenu(editor.mainWindow), 2); }
+HMENU formatMenu() { return popupHolding(GetMenu(editor.mainWindow), CMD_AUTO_LINE_WRAP); }
 
 void layoutChildren() {
   const ChildLayout layout = currentChildLayout();

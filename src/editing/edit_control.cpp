@@ -8,6 +8,7 @@
 #include "document/document_state.h"
 #include "editing/line_index.h"
 #include "editing/undo_history.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script/window_object.h"
@@ -70,7 +71,7 @@ void showEditMenu(HWND edit, LPARAM position) {
   } else {
     GetCursorPos(&at);
   }
-  HMENU editMenu = GetSubMenu(GetMenu(editor.mainWindow), 1);
+  HMENU editMenu = popupHolding(GetMenu(editor.mainWindow), CMD_UNDO);
   TrackPopupMenu(editMenu, 0, at.x, at.y, 0, editor.mainWindow, nullptr);
 }
 
@@ -121,8 +122,8 @@ void recreateEditControl() {
   SendMessageW(edit, EM_SCROLLCARET, 0, 0);
   SetFocus(edit);
 
-  HMENU format = GetSubMenu(GetMenu(editor.mainWindow), 2);
-  CheckMenuItem(format, 1253,
+  HMENU format = popupHolding(GetMenu(editor.mainWindow), CMD_AUTO_LINE_WRAP);
+  CheckMenuItem(format, CMD_AUTO_LINE_WRAP,
                 MF_BYCOMMAND | (documentState.option(OPTION_AUTO_LINE_WRAP) ? MF_CHECKED : MF_UNCHECKED));
   updateStatusLine();
 }

@@ -8,18 +8,14 @@
 #include "app/editor_state.h"
 #include "document/open_document.h"
 #include "document/text_conversion.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 
 RecentFileEntry recentFiles[RECENT_FILE_SLOTS];
 
 namespace {
 
-constexpr int FILE_MENU = 0;
-constexpr int RECENT_MENU_POSITION = 8;
-
-HMENU recentMenu() {
-  return GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), FILE_MENU), RECENT_MENU_POSITION);
-}
+HMENU recentMenu() { return popupHolding(GetMenu(editor.mainWindow), CMD_RECENT_FIRST); }
 
 void rebuildRecentMenu() {
   HMENU menu = recentMenu();
