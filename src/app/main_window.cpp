@@ -22,6 +22,7 @@
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
 #include "resources/menu_popups.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script_objects/custom_command_table.h"
@@ -30,9 +31,6 @@
 #include "settings/recent_files.h"
 
 namespace {
-
-constexpr wchar_t ABOUT_TEXT[] =
-    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
 
 void focusEdit() { SetFocus(editControl); }
 
@@ -59,7 +57,7 @@ void toggleStatusBar() {
 }
 
 void newDocument() {
-  if (!confirmSaveChanges(L"starting a new document")) return;
+  if (!confirmSaveChanges(NEXT_NEW_DOCUMENT)) return;
   resetUndoHistory();
   SetWindowTextW(editControl, L"");
   setDocumentPath(nullptr);
@@ -68,7 +66,7 @@ void newDocument() {
 }
 
 void closeMainWindow() {
-  if (!confirmSaveChanges(L"closing")) return;
+  if (!confirmSaveChanges(NEXT_CLOSING)) return;
   raiseBeforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
@@ -88,7 +86,7 @@ void onCommand(WPARAM wParam) {
 }
 
 void openWithDialog(int mode) {
-  if (confirmSaveChanges(L"opening another file")) showOpenDialog(mode);
+  if (confirmSaveChanges(NEXT_ANOTHER_FILE)) showOpenDialog(mode);
 }
 
 // The window moved to a screen of another DPI: the fonts keep their point
@@ -134,10 +132,9 @@ void layoutChildren() {
 
 bool confirmSaveChanges(const std::wstring& next) {
   if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
-  const std::wstring question = L"Do you want to save changes to " +
-                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
-                                L" before " + next + L"?";
-  int answer = MessageBoxW(editor.mainWindow, question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  const std::wstring question = saveChangesQuestion(
+      shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
+  int answer = MessageBoxW(editor.mainWindow, question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;
@@ -180,7 +177,7 @@ void runCommand(int id) {
     case CMD_INDENT_TABS: setIndentation(0); break;
     case CMD_INDENT_SPACES: setIndentation(documentState.defaultTabSpaces > 0 ? documentState.defaultTabSpaces : 4); break;
     case CMD_ABOUT:
-      MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
+      MessageBoxW(editor.mainWindow, ABOUT_TEXT, CAPTION_ABOUT, MB_ICONINFORMATION);
       break;
     case CMD_FATAL_ERROR: handleFatalError(0);
   }

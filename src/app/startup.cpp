@@ -12,14 +12,15 @@
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
 #include "document/document_state.h"
-#include "document/fatal_error.h"
 #include "document/encoding_table.h"
+#include "document/fatal_error.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
 #include "resources/menu_popups.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "script/script_host.h"
 #include "script_objects/custom_command_table.h"
@@ -104,7 +105,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
-    MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
+    MessageBoxW(nullptr, NO_WINDOW_CLASS, CAPTION_FATAL_ERROR, MB_ICONERROR);
     return 1;
   }
   editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",

@@ -12,6 +12,7 @@
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 #include "script/editor_events.h"
 #include "settings/recent_files.h"
 
@@ -28,7 +29,7 @@ void announceSaved(const std::wstring& path) { raiseAfterSave(path.c_str()); }
 std::optional<std::wstring> writeDocument(const std::wstring& path, const std::wstring& text) {
   std::optional<std::string> bytes = encodeDocument(text, documentState.currentLineEnding, documentState.currentEncoding);
   if (!bytes)
-    return L"The encoding " + std::to_wstring(documentState.currentEncoding) + L" is not available on this system.";
+    return encodingUnavailableError(documentState.currentEncoding);
   const bool written = writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
   });
@@ -37,8 +38,8 @@ std::optional<std::wstring> writeDocument(const std::wstring& path, const std::w
 }
 
 SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
-  const std::wstring message = L"Unable to save the file " + path + L": " + reason;
-  MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+  const std::wstring message = saveFailedError(path, reason);
+  MessageBoxW(editor.mainWindow, message.c_str(), CAPTION_ERROR, MB_ICONERROR);
   return SaveResult::failed;
 }
 
