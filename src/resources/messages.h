@@ -76,3 +76,35 @@ constexpr wchar_t LINE_OUT_OF_RANGE[] = L"Line number out of range";
 constexpr wchar_t REGEX_SYNTAX_ERROR[] = L"Syntax error in the regular expression";
 constexpr wchar_t TOO_COMPLEX_TO_SEARCH[] = L"The regular expression is too complex to search this text";
 constexpr wchar_t NOTHING_REPLACED[] = L". Nothing was replaced.";
+
+// Script errors: the window that shows them, and the question about a script
+// that holds the editor.
+constexpr wchar_t SCRIPT_ERROR_LABEL[] = L"The following script error has occured: ";
+constexpr wchar_t CAPTION_SCRIPT_ERROR[] = L"Script error";
+inline std::wstring stillRunningQuestion(unsigned long long seconds) {
+  return L"A script has been running for " + std::to_wstring(seconds) + L" seconds. Stop it?";
+}
+
+// Errors raised in scripts, in the bytes scripts see.
+constexpr char SCRIPT_INTERRUPTED[] = "script interrupted by the user";
+constexpr char NO_MEMORY_FOR_SCRIPTS[] = "not enough memory to start the script engine";
+constexpr char NO_PACKAGE_LIBRARY[] = "the package library is not available: ";
+inline std::string textTooLargeError(const std::string& units, const std::string& limit) {
+  return "text too large for the editor: " + units + " characters, the limit is " + limit;
+}
+constexpr char UNSEEN_REFUSED[] = "text not changed: it would replace characters the script could not see.\n";
+inline std::string unseenSurrogatesText(const std::string& names) {
+  return "Halves of surrogate pairs standing alone cannot pass to scripts as UTF-8: " + names + ".";
+}
+inline std::string unseenAnsiText(const std::string& names) {
+  return "The ANSI code page cannot pass them to scripts: " + names +
+         ".\nscriptEncoding=65001 in welo.ini passes them as UTF-8.";
+}
+constexpr char NATIVE_FAILURE[] = "unexpected failure inside a native function";
+constexpr char NO_BACKGROUND_THREAD[] = "unable to start a background thread";
+// A lua_pushfstring format: the script's name, then why.
+constexpr char SCRIPT_NOT_OPENED[] = "cannot open %s: %s";
+constexpr char ERROR_WITHOUT_TEXT[] = "(error object without text)";
+inline std::string errorObjectText(const char* typeName) {
+  return std::string("(error object is a ") + typeName + " value)";
+}

@@ -7,26 +7,20 @@
 
 #include "document/encoding_table.h"
 #include "document/line_endings.h"
+#include "resources/messages.h"
 #include "script/script_text.h"
 #include "script_objects/output_window.h"
 
-namespace {
-
-constexpr char NO_TEXT[] = "(error object without text)";
-
-}  // namespace
-
 void reportScriptError(const char* text) {
-  if (!text) text = NO_TEXT;
+  if (!text) text = ERROR_WITHOUT_TEXT;
   std::printf("Lua error : %s\r\n", text);
   std::fflush(stdout);
   MessageBeep(MB_ICONERROR);
-  openOutputWindow(L"The following script error has occured: ", scriptErrorWindowText(text).c_str(),
-                   L"Script error");
+  openOutputWindow(SCRIPT_ERROR_LABEL, scriptErrorWindowText(text).c_str(), CAPTION_SCRIPT_ERROR);
 }
 
 std::wstring scriptErrorWindowText(const char* text) {
-  if (!text) text = NO_TEXT;
+  if (!text) text = ERROR_WITHOUT_TEXT;
   std::wstring wide = wideFromScript(text, std::strlen(text));
   return convertLineEndings(std::move(wide), LINE_ENDING_CRLF);
 }
