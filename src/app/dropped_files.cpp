@@ -6,6 +6,7 @@
 #include "app/editor_state.h"
 #include "app/other_instances.h"
 #include "document/open_document.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ constexpr size_t NEW_WINDOWS_UNASKED = 3;
 
 bool mayOpenAll(size_t count) {
   if (count <= NEW_WINDOWS_UNASKED + 1) return true;
-  const std::wstring question = L"Open all " + std::to_wstring(count) +
-                                L" dropped files? The first opens in this window and each of the other " +
-                                std::to_wstring(count - 1) + L" in a new Welo window.";
-  return MessageBoxW(editor.mainWindow, question.c_str(), L"Question",
+  const std::wstring question = openAllDroppedQuestion(count);
+  return MessageBoxW(editor.mainWindow, question.c_str(), CAPTION_QUESTION,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -56,8 +55,8 @@ void onDropFiles(HDROP drop) {
   const std::wstring first = names.empty() ? std::wstring() : names.front();
   std::erase_if(names, isFolder);
   if (names.empty() && !first.empty()) {
-    const std::wstring message = L"Unable to open " + first + L": it is a folder, not a file.";
-    MessageBoxW(editor.mainWindow, message.c_str(), L"Error", MB_ICONERROR);
+    const std::wstring message = droppedFolderError(first);
+    MessageBoxW(editor.mainWindow, message.c_str(), CAPTION_ERROR, MB_ICONERROR);
     return;
   }
   openDroppedFiles(names);

@@ -12,6 +12,7 @@
 #include "document/file_access.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 
 const int fatalMelody[FATAL_MELODY_STEPS] = {12,  -50, -50, -50, 4,   -50, -50, -50, 5,   -50,
                                              -50, -50, 6,   -50, -50, -50, 7,   -50, 9,   11,
@@ -82,12 +83,12 @@ std::optional<std::wstring> writeBackup(const std::wstring& text) {
 }
 
 std::wstring fatalErrorMessage(const std::optional<std::wstring>& where) {
-  std::wstring message = L"A fatal error occured and the application must immediately be closed.\r\n";
+  std::wstring message = FATAL_ERROR_CLOSING;
   if (where)
-    message += L"A backup of the currently editing file has been saved in " + *where + L".\r\n";
+    message += backupSavedIn(*where);
   else
-    message += L"No backup of the currently editing file could be saved.\r\n";
-  return message + L"We are sorry for the inconvenience.";
+    message += NO_BACKUP_SAVED;
+  return message + FATAL_ERROR_APOLOGY;
 }
 
 void handleFatalError(int) {
@@ -103,7 +104,7 @@ void handleFatalError(int) {
   if (std::optional<std::wstring> text = editorTextForBackup()) where = writeBackup(*text);
   // From another thread the box has no owner, so it needs nothing of the main thread.
   HWND owner = onMainThread() ? editor.mainWindow : nullptr;
-  MessageBoxW(owner, fatalErrorMessage(where).c_str(), L"Error", MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxW(owner, fatalErrorMessage(where).c_str(), CAPTION_ERROR, MB_ICONERROR | MB_SETFOREGROUND);
   std::exit(1);
 }
 

@@ -22,6 +22,8 @@
 #include "editing/line_index.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
+#include "resources/menu_popups.h"
+#include "resources/messages.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
@@ -33,9 +35,6 @@
 #include "settings/recent_files.h"
 
 namespace {
-
-constexpr wchar_t ABOUT_TEXT[] =
-    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
 
 void focusEdit() { SetFocus(editControl); }
 
@@ -72,7 +71,7 @@ void toggleStatusBar() {
 }
 
 void closeMainWindow() {
-  if (!confirmSaveChanges(L"closing")) return;
+  if (!confirmSaveChanges(NEXT_CLOSING)) return;
   documentEvents.beforeClose(documentState.currentPath ? documentState.currentPath->c_str() : nullptr);
   PostQuitMessage(0);
 }
@@ -92,7 +91,7 @@ void onCommand(WPARAM wParam) {
 }
 
 void openWithDialog(int mode) {
-  if (confirmSaveChanges(L"opening another file")) showOpenDialog(mode);
+  if (confirmSaveChanges(NEXT_ANOTHER_FILE)) showOpenDialog(mode);
 }
 
 // The window moved to a screen of another DPI: the fonts keep their point
@@ -180,7 +179,7 @@ void runCommand(int id) {
     case CMD_INDENT_TABS: setIndentation(0); break;
     case CMD_INDENT_SPACES: setIndentation(documentState.defaultTabSpaces > 0 ? documentState.defaultTabSpaces : 4); break;
     case CMD_ABOUT:
-      MessageBoxW(editor.mainWindow, ABOUT_TEXT, L"About Welo", MB_ICONINFORMATION);
+      MessageBoxW(editor.mainWindow, ABOUT_TEXT, CAPTION_ABOUT, MB_ICONINFORMATION);
       break;
     case CMD_FATAL_ERROR: handleFatalError(0);
   }

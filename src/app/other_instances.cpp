@@ -1,4 +1,5 @@
 #include "app/other_instances.h"
+#include "resources/messages.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -58,7 +59,7 @@ void startNewInstance(const wchar_t* path) {
   // Full, since the new process need not start in this one's current folder.
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) {
-    MessageBoxW(editor.mainWindow, L"Unable to open the file", L"Error", MB_ICONERROR);
+    MessageBoxW(editor.mainWindow, OPEN_FAILED, CAPTION_ERROR, MB_ICONERROR);
     return;
   }
   ShellExecuteW(editor.mainWindow, L"open", programFile().c_str(), full->c_str(), nullptr, SW_SHOW);

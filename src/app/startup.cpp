@@ -15,12 +15,15 @@
 #include "app/window_layout.h"
 #include "document/document_events.h"
 #include "document/document_state.h"
+#include "document/encoding_table.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
+#include "resources/menu_popups.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script/script_host.h"
@@ -64,10 +67,26 @@ void createStatusLine() {
   SendMessageW(editor.statusLine, WM_SETFONT, reinterpret_cast<WPARAM>(editor.statusFont), FALSE);
 }
 
+// The Encoding popup's rows are the encoding table's; the resource holds only
+// a placeholder with the first encoding command.
+void fillEncodingMenu() {
+  HMENU popup = popupHolding(formatMenu(), CMD_ENCODING_FIRST);
+  DeleteMenu(popup, CMD_ENCODING_FIRST, MF_BYCOMMAND);
+  for (const EncodingRow& row : encodingTable) AppendMenuW(popup, MF_STRING, row.menuId, row.menuText);
+}
+
 void checkFormatOptions() {
+  constexpr struct {
+    UINT command;
+    int flag;
+  } items[] = {{CMD_AUTO_LINE_WRAP, OPTION_AUTO_LINE_WRAP},
+               {CMD_AUTO_RELOAD, OPTION_AUTO_RELOAD},
+               {CMD_SMART_HOME, OPTION_SMART_HOME},
+               {CMD_FOLLOW_INDENT, OPTION_FOLLOW_INDENTATION},
+               {CMD_SHOW_STATUS_BAR, OPTION_SHOW_STATUS_BAR}};
   HMENU format = formatMenu();
-  for (int bit = 0; bit < 5; ++bit)
-    CheckMenuItem(format, 3 + bit, MF_BYPOSITION | (documentState.option(1 << bit) ? MF_CHECKED : MF_UNCHECKED));
+  for (const auto& item : items)
+    CheckMenuItem(format, item.command, MF_BYCOMMAND | (documentState.option(item.flag) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void openCommandLineFile(const wchar_t* commandLine) {
@@ -104,7 +123,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   initCommandTable();
   editor.instance = instance;
   if (!registerMainWindowClass(instance)) {
-    MessageBoxW(nullptr, L"Couldn't register window class", L"Fatal error", MB_ICONERROR);
+    MessageBoxW(nullptr, NO_WINDOW_CLASS, CAPTION_FATAL_ERROR, MB_ICONERROR);
     return 1;
   }
   editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",
@@ -120,6 +139,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   editControl = createEditControl(editControlSetup());
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
   liveAcceleratorTable = &editor.acceleratorTable;
+  fillEncodingMenu();
   checkFormatOptions();
   SetFocus(editControl);
   setEncoding(documentState.currentEncoding);

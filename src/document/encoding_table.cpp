@@ -1,5 +1,9 @@
 #include "document/encoding_table.h"
 
+#include "resources/resource_ids.h"
+
+static_assert(CMD_ENCODING_LAST - CMD_ENCODING_FIRST + 1 == ENCODING_ROWS, "one command per row");
+
 const EncodingRow encodingTable[ENCODING_ROWS] = {
     {1210, L"Windows/&ANSI", ENCODING_ANSI},
     {1211, L"UTF-&7", ENCODING_UTF7},

@@ -23,7 +23,8 @@ struct EncodingRow {
 };
 
 constexpr int ENCODING_ROWS = 13;
-// In menu order: menu id 1210 + r selects row r.
+// In menu order: the Encoding menu is built from it at start, and command
+// CMD_ENCODING_FIRST + r selects row r.
 extern const EncodingRow encodingTable[ENCODING_ROWS];
 
 // The first row holding this value, or -1 when no row does.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "resources/messages.h"
+
 namespace {
 
 constexpr size_t FIRST_CAPACITY = 4096;
@@ -187,7 +189,7 @@ std::wstring systemErrorText(unsigned long error) {
   std::wstring sentence(text, length);
   while (!sentence.empty() && (sentence.back() == L'\r' || sentence.back() == L'\n' || sentence.back() == L' '))
     sentence.pop_back();
-  return sentence.empty() ? L"error " + std::to_wstring(error) : sentence;
+  return sentence.empty() ? systemErrorNumber(error) : sentence;
 }
 
 std::uint64_t fileWriteTime(const wchar_t* path) {

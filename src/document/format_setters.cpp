@@ -1,4 +1,5 @@
 #include "document/format_setters.h"
+#include "resources/messages.h"
 
 #include <windows.h>
 
@@ -8,16 +9,19 @@
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "editing/edit_control.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int ENCODING_POPUP = 0, LINE_ENDING_POPUP = 1, INDENTATION_POPUP = 2;
+// Each popup is found by its first command.
+constexpr UINT ENCODING_POPUP = CMD_ENCODING_FIRST, LINE_ENDING_POPUP = CMD_LINE_ENDING_CRLF,
+               INDENTATION_POPUP = CMD_INDENT_TABS;
 constexpr int LINE_ENDING_ITEMS = 3, INDENTATION_ITEMS = 2;
 
 // The radio mark on one item of a popup; a position outside it marks none.
-void markRadioItem(int popupPosition, int itemCount, int position) {
-  HMENU popup = GetSubMenu(formatMenu(), popupPosition);
+void markRadioItem(UINT popupCommand, int itemCount, int position) {
+  HMENU popup = popupHolding(formatMenu(), popupCommand);
   if (position >= 0 && position < itemCount) {
     CheckMenuRadioItem(popup, 0, itemCount - 1, position, MF_BYPOSITION);
     return;
@@ -28,7 +32,7 @@ void markRadioItem(int popupPosition, int itemCount, int position) {
 
 }  // namespace
 
-HMENU formatMenu() { return GetSubMenu(GetMenu(editorWindow()), 2); }
+HMENU formatMenu() { return popupHolding(GetMenu(editorWindow()), CMD_AUTO_LINE_WRAP); }
 
 void setEncoding(int value) {
   documentState.currentEncoding = value;
@@ -54,7 +58,7 @@ void setIndentation(int wanted) {
     wsprintfW(text, L"%d &spaces", documentState.tabSpaces);
   else
     lstrcpyW(text, L"&Spaces");
-  HMENU popup = GetSubMenu(formatMenu(), INDENTATION_POPUP);
+  HMENU popup = popupHolding(formatMenu(), INDENTATION_POPUP);
   MENUITEMINFOW item = {};
   item.cbSize = sizeof item;
   item.fMask = MIIM_STRING;

@@ -14,6 +14,7 @@
 #include "editing/editing_events.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ bool isModified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 // True when there is nothing to lose, or the user agrees to lose it.
 bool mayDiscardChanges(const wchar_t* question) {
   return !isModified() ||
-         MessageBoxW(editorWindow(), question, L"Question", MB_YESNO | MB_ICONWARNING) == IDYES;
+         MessageBoxW(editorWindow(), question, CAPTION_QUESTION, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void showError(const wchar_t* text) {
-  MessageBoxW(editorWindow(), text, L"Error", MB_ICONERROR);
+  MessageBoxW(editorWindow(), text, CAPTION_ERROR, MB_ICONERROR);
 }
 
 // False when the text cannot become the document. The two refusals are
@@ -35,13 +36,13 @@ bool acceptDecoded(DecodeStatus status, int mode) {
   switch (status) {
     case DecodeStatus::ok: return true;
     case DecodeStatus::unconvertible:
-      if (!(mode & OPEN_QUIET)) showError(L"Unable to open the file");
+      if (!(mode & OPEN_QUIET)) showError(OPEN_FAILED);
       return false;
     case DecodeStatus::containsNul:
-      showError(L"Unable to open the file: it contains NUL characters, which the editor cannot show.");
+      showError(OPEN_FAILED_NUL);
       return false;
     case DecodeStatus::tooLarge:
-      showError(L"Unable to open the file: it is too large for the editor.");
+      showError(OPEN_FAILED_TOO_LARGE);
       return false;
   }
   return false;
@@ -74,10 +75,7 @@ void showText(const std::wstring& text, bool keepSelection) {
 
 // Said once as the file opens, since the next save writes the text without it.
 void tellDroppedLastByte() {
-  MessageBoxW(editorWindow(),
-              L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part of "
-              L"any character. The byte is not shown, and saving the file will not write it back.",
-              L"Warning", MB_ICONWARNING);
+  MessageBoxW(editorWindow(), ODD_BYTE_DROPPED, CAPTION_WARNING, MB_ICONWARNING);
 }
 
 // Clears the auto-reload bit while it lives, so the activations that a
@@ -125,7 +123,7 @@ void showOpenDialog(int mode) {
 }
 
 void newDocument() {
-  if (!confirmSaveChanges(L"starting a new document")) return;
+  if (!confirmSaveChanges(NEXT_NEW_DOCUMENT)) return;
   resetUndoHistory();
   SetWindowTextW(editControl, L"");
   documentState.currentPath.reset();
@@ -136,16 +134,14 @@ void newDocument() {
 
 bool openAfterSaveQuestion(const wchar_t* path, int mode) {
   const std::wstring file(path);
-  if (!confirmSaveChanges(L"opening " + shownName(file.c_str()))) return false;
+  if (!confirmSaveChanges(nextOpening(shownName(file.c_str())))) return false;
   openDocument(file.c_str(), mode);
   return true;
 }
 
 void reloadDocument(int mode) {
   if (!documentState.currentPath) return;
-  if (!mayDiscardChanges(L"Are you sure to reload current file ?\r\nYou are going to lose all "
-                         L"modifications made after its last save."))
-    return;
+  if (!mayDiscardChanges(RELOAD_QUESTION)) return;
   openDocument(documentState.currentPath->c_str(), mode);
 }
 
@@ -154,8 +150,6 @@ void checkExternalChange() {
   const auto written = static_cast<std::uint32_t>(fileWriteTime(documentState.currentPath->c_str()));
   if (written <= documentState.lastLoadTime) return;
   AutoReloadPause pause;
-  if (!mayDiscardChanges(L"The currently opened file has been modified by another process. Would you "
-                         L"like to reload it ?\r\nYou may loose unsaved work."))
-    return;
+  if (!mayDiscardChanges(EXTERNAL_CHANGE_QUESTION)) return;
   openDocument(documentState.currentPath->c_str(), OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
 }

@@ -12,6 +12,7 @@
 #include "document/file_dialog.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 std::optional<std::wstring> writeDocument(const std::wstring& path, const std::wstring& text) {
   std::optional<std::string> bytes = encodeDocument(text, documentState.currentLineEnding, documentState.currentEncoding);
   if (!bytes)
-    return L"The encoding " + std::to_wstring(documentState.currentEncoding) + L" is not available on this system.";
+    return encodingUnavailableError(documentState.currentEncoding);
   const bool written = writeFileSafely(path.c_str(), [&bytes](const wchar_t* target) {
     return writeWholeFile(target, bytes->data(), bytes->size());
   });
@@ -28,8 +29,8 @@ std::optional<std::wstring> writeDocument(const std::wstring& path, const std::w
 }
 
 SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
-  const std::wstring message = L"Unable to save the file " + path + L": " + reason;
-  MessageBoxW(editorWindow(), message.c_str(), L"Error", MB_ICONERROR);
+  const std::wstring message = saveFailedError(path, reason);
+  MessageBoxW(editorWindow(), message.c_str(), CAPTION_ERROR, MB_ICONERROR);
   return SaveResult::failed;
 }
 
@@ -69,10 +70,9 @@ SaveResult saveCurrentDocument() {
 
 bool confirmSaveChanges(const std::wstring& next) {
   if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
-  const std::wstring question = L"Do you want to save changes to " +
-                                shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr) +
-                                L" before " + next + L"?";
-  int answer = MessageBoxW(editorWindow(), question.c_str(), L"Question", MB_YESNOCANCEL | MB_ICONWARNING);
+  const std::wstring question = saveChangesQuestion(
+      shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
+  int answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;

@@ -7,6 +7,7 @@
 #include "editing/modifier_keys.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 
 std::wstring controlText(HWND control) {
@@ -97,7 +98,7 @@ void showEditMenu(HWND edit, LPARAM position) {
     GetCursorPos(&at);
   }
   HWND owner = GetAncestor(edit, GA_ROOT);
-  HMENU editMenu = GetSubMenu(GetMenu(owner), 1);
+  HMENU editMenu = popupHolding(GetMenu(owner), CMD_UNDO);
   TrackPopupMenu(editMenu, 0, at.x, at.y, 0, owner, nullptr);
 }
 

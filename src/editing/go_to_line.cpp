@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 
@@ -27,7 +28,7 @@ void accept(HWND dialog) {
   GetDlgItemTextW(dialog, IDC_GOLINE_NUMBER, input, FIELD_UNITS + 1);
   std::optional<int> target = goToLineTarget(input, caretLine(), lineCount());
   if (!target) {
-    MessageBoxW(dialog, L"Line number out of range", L"Error", MB_ICONWARNING);
+    MessageBoxW(dialog, LINE_OUT_OF_RANGE, CAPTION_ERROR, MB_ICONWARNING);
     return;
   }
   SendMessageW(editorWindow(), WM_USER, UM_GOTO_LINE, *target);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "lauxlib.h"
+#include "resources/messages.h"
 #include "script/handler_calls.h"
 #include "script/script_activity.h"
 #include "script/script_host.h"
@@ -70,7 +71,7 @@ int luaExecuteInBackground(lua_State* L) {
   if (!thread) {
     lua_pushnil(L);
     anchorHandler(L, request->function.anchorKey, -1);
-    return luaL_error(L, "unable to start a background thread");
+    return luaL_error(L, "%s", NO_BACKGROUND_THREAD);
   }
   request.release();
   CloseHandle(thread);

@@ -8,6 +8,7 @@
 
 #include "document/file_access.h"
 #include "lauxlib.h"
+#include "resources/messages.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
@@ -50,7 +51,7 @@ int checkedStatus(lua_State* L, int status) {
   if (status != 0 && status != LUA_ERRRUN && status != LUA_ERRSYNTAX && status != LUA_ERRMEM &&
       status != LUA_ERRERR) {
     lua_pop(L, 1);
-    lua_pushliteral(L, "unexpected failure inside a native function");
+    lua_pushstring(L, NATIVE_FAILURE);
   }
   return status;
 }
@@ -66,7 +67,7 @@ int loadScriptFile(lua_State* L, const wchar_t* path) {
   const FileBytes file = readWholeFile(path);
   if (file.status != ReadStatus::ok) {
     const std::string reason = scriptTextOf(systemErrorText(GetLastError()));
-    lua_pushfstring(L, "cannot open %s: %s", name.c_str(), reason.c_str());
+    lua_pushfstring(L, SCRIPT_NOT_OPENED, name.c_str(), reason.c_str());
     return LUA_ERRFILE;
   }
   std::string_view code(file.buffer.data(), file.size);
@@ -85,7 +86,7 @@ std::string errorValueText(lua_State* L, int index) {
     lua_pop(L, 1);
     return result;
   }
-  return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+  return errorObjectText(luaL_typename(L, index));
 }
 
 void anchorHandler(lua_State* L, void* key, int index) {

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "lua.h"
+#include "resources/messages.h"
 
 // Instructions between two calls of the hook that every script runs under.
 constexpr int SCRIPT_HOOK_INTERVAL = 1000;
-constexpr char SCRIPT_INTERRUPTED[] = "script interrupted by the user";
 
 // A thread's script work for a scope: from before it waits for the lock
 // until it has left it. Scopes nest; the outermost one registers the thread.

@@ -7,18 +7,17 @@
 
 #include "document/encoding_table.h"
 #include "document/line_endings.h"
+#include "resources/messages.h"
 #include "script/script_text.h"
 
 namespace {
-
-constexpr char NO_TEXT[] = "(error object without text)";
 
 ScriptErrorWindow errorWindow = nullptr;
 
 }  // namespace
 
 void reportScriptError(const char* text) {
-  if (!text) text = NO_TEXT;
+  if (!text) text = ERROR_WITHOUT_TEXT;
   std::printf("Lua error : %s\r\n", text);
   std::fflush(stdout);
   MessageBeep(MB_ICONERROR);
@@ -28,7 +27,7 @@ void reportScriptError(const char* text) {
 void setScriptErrorWindow(ScriptErrorWindow show) { errorWindow = show; }
 
 std::wstring scriptErrorWindowText(const char* text) {
-  if (!text) text = NO_TEXT;
+  if (!text) text = ERROR_WITHOUT_TEXT;
   std::wstring wide = wideFromScript(text, std::strlen(text));
   return convertLineEndings(std::move(wide), LINE_ENDING_CRLF);
 }

@@ -3,6 +3,7 @@
 #include "document/program_folder.h"
 #include "lauxlib.h"
 #include "lualib.h"
+#include "resources/messages.h"
 #include "script/editor_events.h"
 #include "script/script_activity.h"
 #include "script/script_error_report.h"
@@ -18,7 +19,7 @@ int packageUnavailable(lua_State* L) { return luaL_error(L, "%s", lua_tostring(L
 
 void standInForPackage(lua_State* L, const std::string& reason) {
   for (const char* name : {"require", "module"}) {
-    lua_pushstring(L, ("the package library is not available: " + reason).c_str());
+    lua_pushstring(L, (NO_PACKAGE_LIBRARY + reason).c_str());
     lua_pushcclosure(L, packageUnavailable, 1);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
@@ -74,7 +75,7 @@ void startScriptHost(const ScriptBindings& bindings) {
   ScriptLockHold hold;
   scriptHost.state = luaL_newstate();
   if (!scriptHost.state) {
-    reportScriptError("not enough memory to start the script engine");
+    reportScriptError(NO_MEMORY_FOR_SCRIPTS);
     return;
   }
   installScriptHook(scriptHost.state);

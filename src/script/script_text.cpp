@@ -7,6 +7,7 @@
 #include "document/document_state.h"
 #include "document/text_conversion.h"
 #include "lauxlib.h"
+#include "resources/messages.h"
 
 unsigned scriptCodePage() { return documentState.scriptEncoding == CP_UTF8 ? CP_UTF8 : CP_ACP; }
 
@@ -98,6 +99,5 @@ std::string groupedDigits(size_t number) {
 }  // namespace
 
 std::string tooLargeText(size_t units, size_t limit) {
-  return "text too large for the editor: " + groupedDigits(units) + " characters, the limit is " +
-         groupedDigits(limit);
+  return textTooLargeError(groupedDigits(units), groupedDigits(limit));
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "script/script_activity.h"
 
@@ -116,7 +117,7 @@ void showHeldTime(HWND dialog) {
 }  // namespace
 
 std::wstring stillRunningText(ULONGLONG heldMs) {
-  return L"A script has been running for " + std::to_wstring(heldMs / 1000) + L" seconds. Stop it?";
+  return stillRunningQuestion(heldMs / 1000);
 }
 
 void startScriptWatcher() {

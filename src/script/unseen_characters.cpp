@@ -6,6 +6,7 @@
 #include <map>
 
 #include "editing/locked_document_text.h"
+#include "resources/messages.h"
 #include "script/script_host.h"
 #include "script/script_text.h"
 
@@ -80,11 +81,7 @@ std::string characterNames(std::wstring_view units, const std::vector<UnitRange>
 // On lines of their own, so that the error window shows every part.
 std::string refusal(std::wstring_view units, const std::vector<UnitRange>& ranges) {
   const std::string names = characterNames(units, ranges);
-  const std::string refused = "text not changed: it would replace characters the script could not see.\n";
-  if (scriptsUseUtf8())
-    return refused + "Halves of surrogate pairs standing alone cannot pass to scripts as UTF-8: " + names + ".";
-  return refused + "The ANSI code page cannot pass them to scripts: " + names +
-         ".\nscriptEncoding=65001 in welo.ini passes them as UTF-8.";
+  return UNSEEN_REFUSED + (scriptsUseUtf8() ? unseenSurrogatesText(names) : unseenAnsiText(names));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "script_objects/script_bindings.h"
 
+#include "resources/messages.h"
 #include "script_objects/choice_handle.h"
 #include "script_objects/directory_functions.h"
 #include "script_objects/edit_handle.h"
@@ -27,7 +28,7 @@ void registerScriptNames(lua_State* L) {
 }
 
 void showScriptError(const wchar_t* text) {
-  openOutputWindow(L"The following script error has occured: ", text, L"Script error");
+  openOutputWindow(SCRIPT_ERROR_LABEL, text, CAPTION_SCRIPT_ERROR);
 }
 
 }  // namespace

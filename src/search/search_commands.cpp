@@ -12,6 +12,7 @@
 #include "editing/locked_document_text.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "search/plain_search.h"
 #include "search/search_settings.h"
@@ -21,8 +22,6 @@ namespace {
 
 // A search's answer: the match or none, or why there is no answer.
 using SearchAnswer = std::expected<std::optional<TextMatch>, RegexFailure>;
-
-constexpr wchar_t TOO_COMPLEX[] = L"The regular expression is too complex to search this text";
 
 // The first match of the search text starting at or after from.
 SearchAnswer findForward(std::wstring_view text, int from) {
@@ -55,7 +54,7 @@ SearchAnswer findBackward(std::wstring_view text, int before) {
 // search dialog while it is open, else the main window.
 void warnTooComplex(const wchar_t* text) {
   HWND active = GetActiveWindow();
-  MessageBoxW(active ? active : editorWindow(), text, L"Error", MB_ICONWARNING);
+  MessageBoxW(active ? active : editorWindow(), text, CAPTION_ERROR, MB_ICONWARNING);
 }
 
 // A pattern that does not compile finds nothing, like a search without a match.
@@ -63,7 +62,7 @@ void showMatch(const SearchAnswer& answer) {
   if (answer && *answer) {
     showRange(editControl, (*answer)->start, (*answer)->end);
   } else if (!answer && answer.error() == RegexFailure::tooComplex) {
-    warnTooComplex(TOO_COMPLEX);
+    warnTooComplex(TOO_COMPLEX_TO_SEARCH);
   } else {
     MessageBeep(MB_ICONINFORMATION);
   }
@@ -153,5 +152,5 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
   }
   endUndoStep();
   if (!result && result.error() == RegexFailure::tooComplex)
-    warnTooComplex((std::wstring(TOO_COMPLEX) + L". Nothing was replaced.").c_str());
+    warnTooComplex((std::wstring(TOO_COMPLEX_TO_SEARCH) + NOTHING_REPLACED).c_str());
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "search/search_settings.h"
@@ -40,7 +41,7 @@ bool confirm(HWND dialog) {
   searchSettings.useRegex = IsDlgButtonChecked(dialog, IDC_USE_REGEX) == BST_CHECKED;
   searchSettings.searchText = controlText(GetDlgItem(dialog, IDC_SEARCH_TEXT));
   if (searchSettings.useRegex && !isValidRegex(*searchSettings.searchText)) {
-    MessageBoxW(dialog, L"Syntax error in the regular expression", L"Error", MB_ICONWARNING);
+    MessageBoxW(dialog, REGEX_SYNTAX_ERROR, CAPTION_ERROR, MB_ICONWARNING);
     SetFocus(GetDlgItem(dialog, IDC_SEARCH_TEXT));
     return false;
   }

@@ -12,6 +12,7 @@
 #include "document/file_access.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "resources/messages.h"
 #include "settings/recent_files.h"
 
 namespace {
@@ -186,7 +187,6 @@ bool writeConfiguration(const wchar_t* path) {
 
 void saveConfigurationAtExit(const wchar_t* path) {
   if (writeConfiguration(path)) return;
-  const std::wstring message =
-      L"Unable to save the settings to " + std::wstring(path) + L": " + systemErrorText(GetLastError());
-  MessageBoxW(editorWindow(), message.c_str(), L"Error", MB_ICONERROR);
+  const std::wstring message = settingsNotSavedError(path, systemErrorText(GetLastError()));
+  MessageBoxW(editorWindow(), message.c_str(), CAPTION_ERROR, MB_ICONERROR);
 }

@@ -8,18 +8,14 @@
 #include "document/open_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
+#include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 
 RecentFileEntry recentFiles[RECENT_FILE_SLOTS];
 
 namespace {
 
-constexpr int FILE_MENU = 0;
-constexpr int RECENT_MENU_POSITION = 8;
-
-HMENU recentMenu() {
-  return GetSubMenu(GetSubMenu(GetMenu(editorWindow()), FILE_MENU), RECENT_MENU_POSITION);
-}
+HMENU recentMenu() { return popupHolding(GetMenu(editorWindow()), CMD_RECENT_FIRST); }
 
 void rebuildRecentMenu() {
   HMENU menu = recentMenu();

@@ -28,8 +28,6 @@ RECT childRect(HWND child) {
   return r;
 }
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
-
 bool checked(int id) {
   return (GetMenuState(formatMenu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }

@@ -28,10 +28,6 @@ std::wstring DocumentTest::makeFile(const std::wstring& name, const std::string&
   return path;
 }
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
-
-bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
-
 void activateMainWindow(WPARAM state) { SendMessageW(editor.mainWindow, WM_ACTIVATE, state, 0); }
 
 std::wstring titleFor(const std::wstring& name) { return name + L" - Welo"; }

@@ -4,6 +4,7 @@
 
 #include "app/editor_state.h"
 #include "support/dialog_answerer.h"
+#include "support/editor_fixture.h"
 #include "support/files_and_processes.h"
 
 class DocumentTest : public testing::Test {
@@ -15,8 +16,6 @@ class DocumentTest : public testing::Test {
   TempFolder folder;
 };
 
-void command(int id);
-bool modified();
 void activateMainWindow(WPARAM state = WA_ACTIVE);
 std::wstring titleFor(const std::wstring& name);
 // Expects that no dialog shows up while body runs (one that does is closed).

@@ -38,8 +38,6 @@ std::wstring itemText(int popupPosition, UINT id) {
   return text;
 }
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
-
 class FormatSetters : public testing::Test {
  protected:
   void SetUp() override { ensureEditorStarted(); }

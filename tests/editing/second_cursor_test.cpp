@@ -10,7 +10,6 @@
 
 namespace {
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 void caretTo(int position) { SendMessageW(editControl, EM_SETSEL, position, position); }
 
 class SecondCursorTest : public testing::Test {

@@ -14,10 +14,8 @@
 
 namespace {
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 // Releasing Down ends an undo step, as Enter with follow indentation does.
 void endStep() { feedMessage(editControl, WM_KEYUP, VK_DOWN); }
-bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 class Undo : public testing::Test {
  protected:

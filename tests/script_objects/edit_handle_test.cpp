@@ -365,7 +365,6 @@ TEST_F(EditHandle, TextBeyondTheLimitIsRefused) {
   EXPECT_EQ(runLua("collectgarbage(); window.edit.text = 'still working'"), std::nullopt);
   EXPECT_EQ(editText(), L"still working");
 }
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 
 // The document's lines are kept between reads: every way its text changes
 // must make the next read see the new lines.

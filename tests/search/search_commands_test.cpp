@@ -18,9 +18,7 @@ namespace {
 
 using Span = std::pair<DWORD, DWORD>;
 
-void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 void replaceAll() { SendMessageW(editor.mainWindow, WM_USER, UM_REPLACE_ALL, 0); }
-bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 void useSearch(const std::wstring& text, bool regex = false, bool caseSensitive = false,
                const std::wstring& replacement = L"") {

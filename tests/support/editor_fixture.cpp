@@ -53,6 +53,10 @@ std::wstring windowText(HWND window) {
 
 std::wstring editText() { return windowText(editControl); }
 
+bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
+
+void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+
 std::pair<DWORD, DWORD> editSelection() {
   DWORD start = 0, end = 0;
   SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),

@@ -17,6 +17,10 @@ void resetDocument();
 // Sets the document text and a selection, as if the user had typed it.
 void setEditText(const std::wstring& text, int selectionStart = 0, int selectionEnd = 0);
 std::wstring editText();
+// Whether the text changed since it was last opened, saved or emptied.
+bool modified();
+// Sends a menu command to the main window, as choosing its item does.
+void command(int id);
 // Dispatches whatever is queued for this thread's windows.
 void pumpMessages();
 // Feeds one message through the main loop's routing.

@@ -1,0 +1,110 @@
+// The texts of the editor's message boxes and error reports, in one place.
+// Texts with parts to fill in are built by the functions below.
+#pragma once
+
+#include <string>
+
+// Captions.
+constexpr wchar_t CAPTION_ERROR[] = L"Error";
+constexpr wchar_t CAPTION_QUESTION[] = L"Question";
+constexpr wchar_t CAPTION_WARNING[] = L"Warning";
+constexpr wchar_t CAPTION_FATAL_ERROR[] = L"Fatal error";
+constexpr wchar_t CAPTION_ABOUT[] = L"About Welo";
+
+constexpr wchar_t ABOUT_TEXT[] =
+    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
+constexpr wchar_t NO_WINDOW_CLASS[] = L"Couldn't register window class";
+
+// The question about unsaved changes ends with what comes next.
+inline std::wstring saveChangesQuestion(const std::wstring& name, const std::wstring& next) {
+  return L"Do you want to save changes to " + name + L" before " + next + L"?";
+}
+constexpr wchar_t NEXT_NEW_DOCUMENT[] = L"starting a new document";
+constexpr wchar_t NEXT_CLOSING[] = L"closing";
+constexpr wchar_t NEXT_ANOTHER_FILE[] = L"opening another file";
+inline std::wstring nextOpening(const std::wstring& name) { return L"opening " + name; }
+
+// Opening and reloading.
+constexpr wchar_t OPEN_FAILED[] = L"Unable to open the file";
+constexpr wchar_t OPEN_FAILED_NUL[] =
+    L"Unable to open the file: it contains NUL characters, which the editor cannot show.";
+constexpr wchar_t OPEN_FAILED_TOO_LARGE[] = L"Unable to open the file: it is too large for the editor.";
+constexpr wchar_t ODD_BYTE_DROPPED[] =
+    L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part of "
+    L"any character. The byte is not shown, and saving the file will not write it back.";
+constexpr wchar_t RELOAD_QUESTION[] =
+    L"Are you sure to reload current file ?\r\nYou are going to lose all "
+    L"modifications made after its last save.";
+constexpr wchar_t EXTERNAL_CHANGE_QUESTION[] =
+    L"The currently opened file has been modified by another process. Would you "
+    L"like to reload it ?\r\nYou may loose unsaved work.";
+
+// Dropped files.
+inline std::wstring openAllDroppedQuestion(size_t count) {
+  return L"Open all " + std::to_wstring(count) +
+         L" dropped files? The first opens in this window and each of the other " +
+         std::to_wstring(count - 1) + L" in a new Welo window.";
+}
+inline std::wstring droppedFolderError(const std::wstring& name) {
+  return L"Unable to open " + name + L": it is a folder, not a file.";
+}
+
+// Saving.
+inline std::wstring saveFailedError(const std::wstring& path, const std::wstring& reason) {
+  return L"Unable to save the file " + path + L": " + reason;
+}
+inline std::wstring encodingUnavailableError(int encoding) {
+  return L"The encoding " + std::to_wstring(encoding) + L" is not available on this system.";
+}
+inline std::wstring settingsNotSavedError(const std::wstring& path, const std::wstring& reason) {
+  return L"Unable to save the settings to " + path + L": " + reason;
+}
+// A system error the system has no sentence for.
+inline std::wstring systemErrorNumber(unsigned long error) { return L"error " + std::to_wstring(error); }
+
+// The fatal error report, with or without the place of the backup.
+constexpr wchar_t FATAL_ERROR_CLOSING[] =
+    L"A fatal error occured and the application must immediately be closed.\r\n";
+inline std::wstring backupSavedIn(const std::wstring& where) {
+  return L"A backup of the currently editing file has been saved in " + where + L".\r\n";
+}
+constexpr wchar_t NO_BACKUP_SAVED[] = L"No backup of the currently editing file could be saved.\r\n";
+constexpr wchar_t FATAL_ERROR_APOLOGY[] = L"We are sorry for the inconvenience.";
+
+// Going to a line and searching.
+constexpr wchar_t LINE_OUT_OF_RANGE[] = L"Line number out of range";
+constexpr wchar_t REGEX_SYNTAX_ERROR[] = L"Syntax error in the regular expression";
+constexpr wchar_t TOO_COMPLEX_TO_SEARCH[] = L"The regular expression is too complex to search this text";
+constexpr wchar_t NOTHING_REPLACED[] = L". Nothing was replaced.";
+
+// Script errors: the window that shows them, and the question about a script
+// that holds the editor.
+constexpr wchar_t SCRIPT_ERROR_LABEL[] = L"The following script error has occured: ";
+constexpr wchar_t CAPTION_SCRIPT_ERROR[] = L"Script error";
+inline std::wstring stillRunningQuestion(unsigned long long seconds) {
+  return L"A script has been running for " + std::to_wstring(seconds) + L" seconds. Stop it?";
+}
+
+// Errors raised in scripts, in the bytes scripts see.
+constexpr char SCRIPT_INTERRUPTED[] = "script interrupted by the user";
+constexpr char NO_MEMORY_FOR_SCRIPTS[] = "not enough memory to start the script engine";
+constexpr char NO_PACKAGE_LIBRARY[] = "the package library is not available: ";
+inline std::string textTooLargeError(const std::string& units, const std::string& limit) {
+  return "text too large for the editor: " + units + " characters, the limit is " + limit;
+}
+constexpr char UNSEEN_REFUSED[] = "text not changed: it would replace characters the script could not see.\n";
+inline std::string unseenSurrogatesText(const std::string& names) {
+  return "Halves of surrogate pairs standing alone cannot pass to scripts as UTF-8: " + names + ".";
+}
+inline std::string unseenAnsiText(const std::string& names) {
+  return "The ANSI code page cannot pass them to scripts: " + names +
+         ".\nscriptEncoding=65001 in welo.ini passes them as UTF-8.";
+}
+constexpr char NATIVE_FAILURE[] = "unexpected failure inside a native function";
+constexpr char NO_BACKGROUND_THREAD[] = "unable to start a background thread";
+// A lua_pushfstring format: the script's name, then why.
+constexpr char SCRIPT_NOT_OPENED[] = "cannot open %s: %s";
+constexpr char ERROR_WITHOUT_TEXT[] = "(error object without text)";
+inline std::string errorObjectText(const char* typeName) {
+  return std::string("(error object is a ") + typeName + " value)";
+}
