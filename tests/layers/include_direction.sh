@@ -29,6 +29,6 @@ for dir in "$src"/*/; do
       echo "${file#"$src"/}:$line: $folder may not include $target: ${text}"
       status=1
     fi
-  done < <(grep -HnE '^\s*#\s*include\s+"[a-z_]+/' "$dir"* || true)
+  done < <(grep -rHnE --include='*.cpp' --include='*.h' '^\s*#\s*include\s+"[a-z_]+/' "$dir" || true)
 done
 exit $status
