@@ -108,3 +108,23 @@ constexpr char ERROR_WITHOUT_TEXT[] = "(error object without text)";
 inline std::string errorObjectText(const char* typeName) {
   return std::string("(error object is a ") + typeName + " value)";
 }
+
+// What a script's wrong call is told (luaL_error and luaL_argerror texts).
+constexpr char UNDEFINED_PROPERTY[] = "undefined property";
+constexpr char UNKNOWN_PROPERTY[] = "unknown property";
+constexpr char UNMUTABLE_PROPERTY[] = "unmutable property";
+constexpr char UNSUPPORTED_OPERATION[] = "unsupported operation";
+constexpr char NO_MENU_COMMAND_LEFT[] = "no command id left for a menu item";
+constexpr char SLEEP_TIME_NOT_POSITIVE[] = "sleep time must be>0";
+constexpr char DIRECTORY_CLOSED[] = "Directory is closed";
+constexpr char NOT_VALID_UTF8[] = "not valid UTF-8";
+constexpr char PATTERN_WITHOUT_END[] = "missing end delimiter";
+constexpr char INVALID_PATTERN_OPTIONS[] = "invalid pattern options";
+constexpr char PATTERN_SYNTAX_ERROR[] = "syntax error in regular expression";
+
+// Texts the editor's own dialogs take from code.
+constexpr wchar_t TITLE_SEARCH_AND_REPLACE[] = L"Search and replace";
+constexpr wchar_t TITLE_FIND[] = L"Find";
+constexpr wchar_t BUTTON_REPLACE_ALL[] = L"Replace &all";
+constexpr wchar_t BUTTON_FIND[] = L"&Find";
+constexpr wchar_t BUTTON_CLOSE[] = L"&Close";

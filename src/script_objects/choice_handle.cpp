@@ -13,6 +13,7 @@
 #include "script_objects/edit_handle.h"
 #include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int choiceNewIndex(lua_State* L) {
     }
     case ChoiceProperty::ON_CLOSE: setControlHandler(L, list, ON_CLOSE, 3); break;
     case ChoiceProperty::ON_ACTION: setControlHandler(L, list, ON_ACTION, 3); break;
-    default: luaL_argerror(L, 2, "undefined property");
+    default: luaL_argerror(L, 2, UNDEFINED_PROPERTY);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/script_windows.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void initChoiceWindow(HWND window, ChoiceWindowParams& params) {
   } else {
     // Still the default button, so Enter keeps choosing.
     ShowWindow(GetDlgItem(window, IDOK), SW_HIDE);
-    SetDlgItemTextW(window, IDCANCEL, L"&Close");
+    SetDlgItemTextW(window, IDCANCEL, BUTTON_CLOSE);
   }
   HWND list = GetDlgItem(window, IDC_SCRIPT_FIELD);
   for (const std::wstring& item : *params.items)

@@ -9,6 +9,7 @@
 #include "lauxlib.h"
 #include "script/script_text.h"
 #include "script_objects/object_helpers.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ DirectoryObject* checkDirectory(lua_State* L) {
 
 DirectoryObject* checkOpenDirectory(lua_State* L) {
   DirectoryObject* directory = checkDirectory(L);
-  if (!directory->stream) luaL_error(L, "Directory is closed");
+  if (!directory->stream) luaL_error(L, DIRECTORY_CLOSED);
   return directory;
 }
 

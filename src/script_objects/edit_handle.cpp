@@ -20,6 +20,7 @@
 #include "script_objects/control_handlers.h"
 #include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ int editNewIndex(lua_State* L) {
       break;
     }
     case EditProperty::ON_CLOSE: setControlHandler(L, control, ON_CLOSE, 3); break;
-    default: luaL_argerror(L, 2, "undefined property");
+    default: luaL_argerror(L, 2, UNDEFINED_PROPERTY);
   }
   return 0;
 }

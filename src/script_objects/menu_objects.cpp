@@ -14,6 +14,7 @@
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"
 #include "script_objects/object_helpers.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::optional<UINT> itemState(const MenuRecord& item) {
   return info.fState;
 }
 
-int unsupported(lua_State* L) { return luaL_error(L, "unsupported operation"); }
+int unsupported(lua_State* L) { return luaL_error(L, UNSUPPORTED_OPERATION); }
 
 // Every reading and change of the menus, their shortcuts and the command
 // table runs on the UI thread (runOnUiThread); the functions that do it touch
@@ -243,7 +244,7 @@ int menuNewIndex(lua_State* L) {
   } else if (property == MenuProperty::ACCELERATOR) {
     setAccelerator(L, item);
   } else {
-    luaL_argerror(L, 2, "unknown property");
+    luaL_argerror(L, 2, UNKNOWN_PROPERTY);
   }
   return 0;
 }
@@ -322,7 +323,7 @@ int menuAdd(lua_State* L) {
     return free ? NewSlot::TAKEN : NewSlot::NONE_LEFT;
   });
   if (taken == NewSlot::NO_MENU) return 0;
-  if (taken == NewSlot::NONE_LEFT) return luaL_error(L, "no command id left for a menu item");
+  if (taken == NewSlot::NONE_LEFT) return luaL_error(L, NO_MENU_COMMAND_LEFT);
   const WORD id = static_cast<WORD>(CMD_SCRIPT_FIRST + slot);
   anchorHandler(L, commandAnchorKey(id), function);
   if (!runOnUiThread([&place, id, &description] { return insertCommandItem(*place, id, description); })) {

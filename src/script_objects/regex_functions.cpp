@@ -10,6 +10,7 @@
 #include "script/script_text.h"
 #include "script_objects/object_helpers.h"
 #include "search/replace_loop.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string_view checkSubject(lua_State* L) {
   size_t length = 0;
   const char* subject = luaL_checklstring(L, 1, &length);
   const std::string_view text(subject, length);
-  if (scriptsUseUtf8() && !isWellFormedUtf8(text)) luaL_argerror(L, 1, "not valid UTF-8");
+  if (scriptsUseUtf8() && !isWellFormedUtf8(text)) luaL_argerror(L, 1, NOT_VALID_UTF8);
   return text;
 }
 
@@ -81,16 +82,16 @@ SharedPattern compilePatternArgument(lua_State* L, int index) {
   int options = PCRE_NEWLINE_CRLF | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
   if (!argument.empty() && isDelimiter(static_cast<unsigned char>(argument[0]))) {
     const size_t end = argument.rfind(closingDelimiter(argument[0]));
-    if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, "missing end delimiter");
+    if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, PATTERN_WITHOUT_END);
     pattern = argument.substr(1, end - 1);
     for (char letter : argument.substr(end + 1)) {
       const int option = optionOfLetter(letter);
-      if (!option) luaL_argerror(L, index, "invalid pattern options");
+      if (!option) luaL_argerror(L, index, INVALID_PATTERN_OPTIONS);
       options |= option;
     }
   }
   SharedPattern compiled = compilePattern(pattern.c_str(), options);
-  if (!compiled) luaL_argerror(L, index, "syntax error in regular expression");
+  if (!compiled) luaL_argerror(L, index, PATTERN_SYNTAX_ERROR);
   return compiled;
 }
 

@@ -11,6 +11,7 @@
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
+#include "resources/messages.h"
 
 BeepSound beepSound(int a, int b) {
   if (b > 0) return {BeepSound::TONE, 0};
@@ -31,7 +32,7 @@ unsigned sleepMilliseconds(double value) {
 
 int luaSleep(lua_State* L) {
   const unsigned milliseconds = sleepMilliseconds(luaL_checknumber(L, 1));
-  if (milliseconds == 0) luaL_argerror(L, 1, "sleep time must be>0");
+  if (milliseconds == 0) luaL_argerror(L, 1, SLEEP_TIME_NOT_POSITIVE);
   bool interrupted = false;
   {
     ScriptLockLent lent;

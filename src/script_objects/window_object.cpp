@@ -17,6 +17,7 @@
 #include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 #include "script_objects/object_helpers.h"
+#include "resources/messages.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ int windowNewIndex(lua_State* L) {
     // The file name changes only by opening or saving; a plain field would hide it.
     case Property::FILENAME:
     case Property::INDENT_STRING:
-    case Property::CONTEXT_STRING: return luaL_argerror(L, 2, "unmutable property");
+    case Property::CONTEXT_STRING: return luaL_argerror(L, 2, UNMUTABLE_PROPERTY);
     case Property::EVENT: setEventHandler(L, found.event); return 0;
     case Property::OTHER: break;
   }

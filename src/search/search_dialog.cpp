@@ -24,8 +24,8 @@ void remember(StringList& history, const std::wstring& text) {
 
 void initialise(HWND dialog, int mode) {
   const bool replacing = mode == SEARCH_MODE_REPLACE;
-  SetWindowTextW(dialog, replacing ? L"Search and replace" : L"Find");
-  SetDlgItemTextW(dialog, IDOK, replacing ? L"Replace &all" : L"&Find");
+  SetWindowTextW(dialog, replacing ? TITLE_SEARCH_AND_REPLACE : TITLE_FIND);
+  SetDlgItemTextW(dialog, IDOK, replacing ? BUTTON_REPLACE_ALL : BUTTON_FIND);
   EnableWindow(GetDlgItem(dialog, IDC_REPLACE_TEXT), replacing);
   fillCombo(dialog, IDC_SEARCH_TEXT, searchSettings.searchText, searchSettings.searchHistory);
   fillCombo(dialog, IDC_REPLACE_TEXT, searchSettings.replaceText, searchSettings.replaceHistory);
