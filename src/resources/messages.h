@@ -111,6 +111,7 @@ inline std::string errorObjectText(const char* typeName) {
 
 // What a script's wrong call is told (luaL_error and luaL_argerror texts).
 constexpr char UNDEFINED_PROPERTY[] = "undefined property";
+constexpr char ZERO_NOT_CORRECT[] = "0 is not a correct value";
 constexpr char UNKNOWN_PROPERTY[] = "unknown property";
 constexpr char UNMUTABLE_PROPERTY[] = "unmutable property";
 constexpr char UNSUPPORTED_OPERATION[] = "unsupported operation";

@@ -164,7 +164,7 @@ HWND checkEdit(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, 
 // A position or line number written to a property: any integer but 0.
 int checkPosition(lua_State* L) {
   const int p = static_cast<int>(luaL_checkinteger(L, 3));
-  if (p == 0) luaL_argerror(L, 3, "0 is not a correct value");
+  if (p == 0) luaL_argerror(L, 3, ZERO_NOT_CORRECT);
   return p;
 }
 
