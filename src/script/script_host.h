@@ -21,9 +21,6 @@ enum ScriptEvent {
   EVENT_COUNT
 };
 
-// The property names of the events on the window object, by ScriptEvent.
-extern const char* const SCRIPT_EVENT_NAMES[EVENT_COUNT];
-
 struct ScriptHost {
   lua_State* state = nullptr;
   // Each slot is anchored in the registry under its own address.
