@@ -21,13 +21,6 @@
 
 namespace {
 
-RECT childRect(HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, editor.mainWindow, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 bool checked(int id) {
   return (GetMenuState(formatMenu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }

@@ -45,13 +45,6 @@ TEST(ChildLayout, ScalesEachPieceWithTheDpi) {
   }
 }
 
-RECT childRect(HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, editor.mainWindow, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 LOGFONTW fontOf(HWND window) {
   LOGFONTW font = {};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);

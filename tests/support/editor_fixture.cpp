@@ -1,4 +1,3 @@
-#include "editing/modifier_keys.h"
 #include "support/editor_fixture.h"
 
 #include "app/editor_state.h"
@@ -6,6 +5,7 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "editing/edit_control.h"
+#include "editing/modifier_keys.h"
 #include "script_objects/modeless_dialog_list.h"
 
 void ensureEditorStarted() {
@@ -56,6 +56,13 @@ std::wstring editText() { return windowText(editControl); }
 bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
+
+RECT childRect(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, editor.mainWindow, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
 
 std::pair<DWORD, DWORD> editSelection() {
   DWORD start = 0, end = 0;

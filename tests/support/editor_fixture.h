@@ -21,6 +21,8 @@ std::wstring editText();
 bool modified();
 // Sends a menu command to the main window, as choosing its item does.
 void command(int id);
+// Where a child window sits in the main window's client area.
+RECT childRect(HWND child);
 // Dispatches whatever is queued for this thread's windows.
 void pumpMessages();
 // Feeds one message through the main loop's routing.
