@@ -89,7 +89,7 @@ DecodedDocument benchmarkPipelines(const Sample& sample) {
   DecodedDocument document;
   const double open = bestMilliseconds(
       [&] { document = decodeDocument(data, bytes.size(), std::nullopt, EDIT_TEXT_LIMIT); });
-  if (document.status != DecodeStatus::ok || document.encoding != ENCODING_UTF8)
+  if (document.status != DecodeStatus::OK || document.encoding != ENCODING_UTF8)
     std::printf("    unexpected: status %d, encoding %d\n", static_cast<int>(document.status), document.encoding);
   std::wstring reused(bytes.size() + 1, L'\0');
   const double intoNew = bestMilliseconds([&] {

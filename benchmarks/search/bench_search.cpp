@@ -26,8 +26,8 @@ constexpr int LARGEST_UNITS = 64 << 20;
 constexpr int RUNS = 5;
 constexpr int LARGEST_RUNS = 2;
 
-constexpr MatchEngine MACHINE_CODE = MatchEngine::fastest;
-constexpr MatchEngine INTERPRETER = MatchEngine::interpreter;
+constexpr MatchEngine MACHINE_CODE = MatchEngine::FASTEST;
+constexpr MatchEngine INTERPRETER = MatchEngine::INTERPRETER;
 
 // Lower-case words and lines of 50 units, with a q every MATCH_SPACING units.
 std::wstring makeDocument() {

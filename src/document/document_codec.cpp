@@ -201,12 +201,12 @@ DecodedDocument decodeDocument(const unsigned char* bytes, size_t size, std::opt
   decoder.maxUnits = maxUnits;
   const bool converted = isUtf16(used) ? decodeUtf16(decoder, bytes + skip, size - skip, isBigEndian(used))
                                        : decodeCodePage(decoder, bytes + skip, size - skip, codePageOf(used));
-  if (!converted) return failure(DecodeStatus::unconvertible);
+  if (!converted) return failure(DecodeStatus::UNCONVERTIBLE);
   const bool droppedLastByte = isUtf16(used) && (size - skip) % 2 != 0;
-  if (decoder.writer.sawNul) return failure(DecodeStatus::containsNul);
+  if (decoder.writer.sawNul) return failure(DecodeStatus::CONTAINS_NUL);
   DecodedDocument document;
   document.lineEnding = finishConverted(decoder.writer, decoder.text);
-  if (decoder.text.size() > maxUnits) return failure(DecodeStatus::tooLarge);
+  if (decoder.text.size() > maxUnits) return failure(DecodeStatus::TOO_LARGE);
   document.encoding = used;
   document.droppedLastByte = droppedLastByte;
   document.text = std::move(decoder.text);

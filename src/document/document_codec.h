@@ -6,14 +6,14 @@
 #include <string>
 
 enum class DecodeStatus {
-  ok,
-  unconvertible,  // the bytes do not convert in the code page, or it is unsupported
-  containsNul,    // the text holds NUL characters, which the editor cannot show
-  tooLarge,       // the text is longer than the editor can hold
+  OK,
+  UNCONVERTIBLE,  // the bytes do not convert in the code page, or it is unsupported
+  CONTAINS_NUL,   // the text holds NUL characters, which the editor cannot show
+  TOO_LARGE,      // the text is longer than the editor can hold
 };
 
 struct DecodedDocument {
-  DecodeStatus status = DecodeStatus::ok;
+  DecodeStatus status = DecodeStatus::OK;
   std::wstring text;  // with CR LF line breaks
   int encoding = 0;   // the encoding used
   int lineEnding = 0; // the convention of the file's first line break

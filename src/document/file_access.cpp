@@ -100,7 +100,7 @@ FileBytes readWholeFile(const wchar_t* path, size_t maxBytes) {
   if (!handle) return file;
   const std::uint64_t expected = currentSize(handle.get());
   if (expected > maxBytes) {
-    file.status = ReadStatus::tooLarge;
+    file.status = ReadStatus::TOO_LARGE;
     return file;
   }
   size_t capacity = std::max<size_t>(FIRST_CAPACITY, static_cast<size_t>(expected) + 64);
@@ -112,7 +112,7 @@ FileBytes readWholeFile(const wchar_t* path, size_t maxBytes) {
     file.size += read;
     if (file.size > maxBytes) {
       file.buffer.clear();
-      file.status = ReadStatus::tooLarge;
+      file.status = ReadStatus::TOO_LARGE;
       return file;
     }
     if (file.size + 32 >= capacity) {
@@ -122,7 +122,7 @@ FileBytes readWholeFile(const wchar_t* path, size_t maxBytes) {
   }
   file.buffer.resize(file.size + READ_PADDING);
   std::fill(file.buffer.begin() + file.size, file.buffer.end(), '\0');
-  file.status = ReadStatus::ok;
+  file.status = ReadStatus::OK;
   return file;
 }
 

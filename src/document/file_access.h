@@ -10,10 +10,10 @@
 // looking a few bytes ahead stay inside the block.
 constexpr size_t READ_PADDING = 8;
 
-enum class ReadStatus { ok, failed, tooLarge };
+enum class ReadStatus { OK, FAILED, TOO_LARGE };
 
 struct FileBytes {
-  ReadStatus status = ReadStatus::failed;
+  ReadStatus status = ReadStatus::FAILED;
   std::string buffer;  // the data, then READ_PADDING zero bytes
   size_t size = 0;     // bytes of data
   const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(buffer.data()); }

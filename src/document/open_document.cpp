@@ -34,14 +34,14 @@ void showError(const wchar_t* text) {
 // always told, quiet or not: the file is there, it just cannot be edited.
 bool acceptDecoded(DecodeStatus status, int mode) {
   switch (status) {
-    case DecodeStatus::ok: return true;
-    case DecodeStatus::unconvertible:
+    case DecodeStatus::OK: return true;
+    case DecodeStatus::UNCONVERTIBLE:
       if (!(mode & OPEN_QUIET)) showError(OPEN_FAILED);
       return false;
-    case DecodeStatus::containsNul:
+    case DecodeStatus::CONTAINS_NUL:
       showError(OPEN_FAILED_NUL);
       return false;
-    case DecodeStatus::tooLarge:
+    case DecodeStatus::TOO_LARGE:
       showError(OPEN_FAILED_TOO_LARGE);
       return false;
   }
@@ -56,8 +56,8 @@ DecodedDocument failedLoad(DecodeStatus status) {
 
 DecodedDocument loadFile(const wchar_t* path, int mode) {
   FileBytes file = readWholeFile(path, MAX_DOCUMENT_BYTES);
-  if (file.status == ReadStatus::tooLarge) return failedLoad(DecodeStatus::tooLarge);
-  if (file.status != ReadStatus::ok) return failedLoad(DecodeStatus::unconvertible);
+  if (file.status == ReadStatus::TOO_LARGE) return failedLoad(DecodeStatus::TOO_LARGE);
+  if (file.status != ReadStatus::OK) return failedLoad(DecodeStatus::UNCONVERTIBLE);
   std::optional<int> encoding;
   if (mode & OPEN_SELECTED_ENCODING) encoding = documentState.currentEncoding;
   return decodeDocument(file.bytes(), file.size, encoding, EDIT_TEXT_LIMIT);
@@ -93,7 +93,7 @@ bool openDocument(const wchar_t* path, int mode) {
   // for outside changes, other instances) must name it whatever the current
   // folder becomes.
   const std::optional<std::wstring> full = fullPath(path);
-  if (!full) return acceptDecoded(DecodeStatus::unconvertible, mode);
+  if (!full) return acceptDecoded(DecodeStatus::UNCONVERTIBLE, mode);
   const std::wstring& file = *full;
   DecodedDocument document = loadFile(file.c_str(), mode);
   if (!acceptDecoded(document.status, mode)) return false;

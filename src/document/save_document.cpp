@@ -31,7 +31,7 @@ std::optional<std::wstring> writeDocument(const std::wstring& path, const std::w
 SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
   const std::wstring message = saveFailedError(path, reason);
   MessageBoxW(editorWindow(), message.c_str(), CAPTION_ERROR, MB_ICONERROR);
-  return SaveResult::failed;
+  return SaveResult::FAILED;
 }
 
 }  // namespace
@@ -45,20 +45,20 @@ SaveResult saveDocument(const wchar_t* path) {
   std::wstring text = controlText(editControl);
   // The layers above may replace the text or refuse the save.
   if (!applyFilterOutcome(documentEvents.beforeSave(file.c_str(), text.c_str()), text))
-    return SaveResult::cancelled;
+    return SaveResult::CANCELLED;
   if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
   SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   documentEvents.afterSave(file.c_str());
-  return SaveResult::written;
+  return SaveResult::WRITTEN;
 }
 
 SaveResult saveDocumentAs() {
   const wchar_t* current = documentState.currentPath ? documentState.currentPath->c_str() : nullptr;
   std::optional<std::wstring> name = chooseFileName(current, L"SAve as", false);
-  const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::cancelled;
+  const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::CANCELLED;
   SetFocus(editControl);
   return result;
 }
@@ -74,6 +74,6 @@ bool confirmSaveChanges(const std::wstring& next) {
       shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
   int answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
-  if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
+  if (answer == IDYES) return saveCurrentDocument() == SaveResult::WRITTEN;
   return true;
 }

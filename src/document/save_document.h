@@ -3,9 +3,9 @@
 #include <string>
 
 enum class SaveResult {
-  written,    // the file holds the document now
-  cancelled,  // the user or a script chose not to save; nothing was shown
-  failed,     // "Unable to save the file" was shown; the document is as it was
+  WRITTEN,    // the file holds the document now
+  CANCELLED,  // the user or a script chose not to save; nothing was shown
+  FAILED,     // "Unable to save the file" was shown; the document is as it was
 };
 
 // Writes the document to path (borrowed; may be currentPath itself).

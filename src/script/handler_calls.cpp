@@ -65,7 +65,7 @@ std::string scriptTextOf(const std::wstring& text) {
 int loadScriptFile(lua_State* L, const wchar_t* path) {
   const std::string name = scriptTextOf(path);
   const FileBytes file = readWholeFile(path);
-  if (file.status != ReadStatus::ok) {
+  if (file.status != ReadStatus::OK) {
     const std::string reason = scriptTextOf(systemErrorText(GetLastError()));
     lua_pushfstring(L, SCRIPT_NOT_OPENED, name.c_str(), reason.c_str());
     return LUA_ERRFILE;

@@ -9,7 +9,7 @@
 struct PatternKey {
   std::string text;
   int options = 0;
-  MatchEngine engine = MatchEngine::fastest;
+  MatchEngine engine = MatchEngine::FASTEST;
 
   bool operator==(const PatternKey&) const = default;
 };

@@ -46,7 +46,7 @@ SharedPattern compileAndStudy(const char* pattern, int options, MatchEngine engi
   compiled->code.reset(pcre_compile(pattern, options, &error, &errorOffset, nullptr));
   if (!compiled->code) return nullptr;
   compiled->utf8 = (options & PCRE_UTF8) != 0;
-  const int study = engine == MatchEngine::fastest ? PCRE_STUDY_JIT_COMPILE : 0;
+  const int study = engine == MatchEngine::FASTEST ? PCRE_STUDY_JIT_COMPILE : 0;
   compiled->study.reset(pcre_study(compiled->code.get(), study, &error));
   // Set once, since the compiled pattern is shared: each thread brings its stack.
   if (compiled->runsAsMachineCode())

@@ -15,11 +15,11 @@ constexpr int EDITOR_COMPILE_OPTIONS = PCRE_MULTILINE | PCRE_DOTALL | PCRE_NEWLI
 
 // How matches run: as machine code from PCRE's JIT wherever it can compile
 // the pattern (the interpreter otherwise), or always in PCRE's interpreter.
-enum class MatchEngine { fastest, interpreter };
+enum class MatchEngine { FASTEST, INTERPRETER };
 
 // Why a search has no answer: the pattern does not compile, or the matcher
 // gave up (a limit reached, memory short) before it could tell.
-enum class RegexFailure { badPattern, tooComplex };
+enum class RegexFailure { BAD_PATTERN, TOO_COMPLEX };
 
 struct PatternRelease {
   void operator()(pcre* code) const { pcre_free(code); }
@@ -43,9 +43,9 @@ using SharedPattern = std::shared_ptr<const CompiledPattern>;
 // A null pointer when the pattern does not compile. The last few patterns
 // compiled are kept, so running the same search again compiles nothing.
 SharedPattern compilePattern(const char* pattern, int options,
-                             MatchEngine engine = MatchEngine::fastest);
+                             MatchEngine engine = MatchEngine::FASTEST);
 SharedPattern compileEditorPattern(const char* pattern, bool caseSensitive,
-                                   MatchEngine engine = MatchEngine::fastest, int extraOptions = 0);
+                                   MatchEngine engine = MatchEngine::FASTEST, int extraOptions = 0);
 
 struct RegexMatch {
   // pcre_exec's result: the number of pairs set, 0 when the vector was too

@@ -44,7 +44,7 @@ std::expected<std::basic_string<Unit>, RegexFailure> replaceLoop(
   int next = start;
   while (next <= length) {
     RegexMatch match = matcher.find(next);
-    if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
+    if (match.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
     takeWholeCharacters(match, units);
     if (!match.found()) break;
     const int matchStart = std::clamp(match.start(), copied, length);

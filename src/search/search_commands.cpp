@@ -30,7 +30,7 @@ SearchAnswer findForward(std::wstring_view text, int from) {
   TextMatch match;
   if (searchSettings.useRegex) {
     const int start = regexFind(pattern, text, from, caseSensitive, &match.start, &match.end);
-    if (start == REGEX_TOO_COMPLEX) return std::unexpected(RegexFailure::tooComplex);
+    if (start == REGEX_TOO_COMPLEX) return std::unexpected(RegexFailure::TOO_COMPLEX);
     if (start < 0) return std::nullopt;
     return match;
   }
@@ -61,7 +61,7 @@ void warnTooComplex(const wchar_t* text) {
 void showMatch(const SearchAnswer& answer) {
   if (answer && *answer) {
     showRange(editControl, (*answer)->start, (*answer)->end);
-  } else if (!answer && answer.error() == RegexFailure::tooComplex) {
+  } else if (!answer && answer.error() == RegexFailure::TOO_COMPLEX) {
     warnTooComplex(TOO_COMPLEX_TO_SEARCH);
   } else {
     MessageBeep(MB_ICONINFORMATION);
@@ -151,6 +151,6 @@ void replaceAllInRange(int rangeStart, int rangeEnd, int keptStart, int keptEnd,
     selectRange(editControl, keptStart, keptEnd);  // nothing changed, the user's selection included
   }
   endUndoStep();
-  if (!result && result.error() == RegexFailure::tooComplex)
+  if (!result && result.error() == RegexFailure::TOO_COMPLEX)
     warnTooComplex((std::wstring(TOO_COMPLEX_TO_SEARCH) + NOTHING_REPLACED).c_str());
 }

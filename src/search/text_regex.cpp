@@ -43,7 +43,7 @@ std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
     std::wstring_view pattern, std::wstring_view text, int before, bool caseSensitive,
     MatchEngine engine) {
   SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
-  if (!compiled) return std::unexpected(RegexFailure::badPattern);
+  if (!compiled) return std::unexpected(RegexFailure::BAD_PATTERN);
   SharedPattern anchored = compileForText(pattern, caseSensitive, engine, PCRE_ANCHORED);
   if (text.empty() || !anchored) return std::nullopt;
   const std::string bytes = toMatcherBytes(text);
@@ -52,11 +52,11 @@ std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
   for (int size = FIRST_BACKWARD_BLOCK; end > 0; size *= 2) {
     const int start = std::max(0, end - size);
     const RegexMatch first = anywhere.find(start);
-    if (first.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
+    if (first.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
     if (first.result > 0 && first.start() < end) {
       for (int at = end - 1; at > first.start(); --at) {
         const RegexMatch match = atStart.find(at);
-        if (match.gaveUp()) return std::unexpected(RegexFailure::tooComplex);
+        if (match.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
         if (match.result > 0) return TextMatch{match.start(), match.end()};
       }
       return TextMatch{first.start(), first.end()};
@@ -70,7 +70,7 @@ std::expected<std::wstring, RegexFailure> regexReplaceAll(
     std::wstring_view pattern, std::wstring_view replacementTemplate, std::wstring_view text,
     bool caseSensitive, int* countOut, MatchEngine engine) {
   SharedPattern compiled = compileForText(pattern, caseSensitive, engine);
-  if (!compiled) return std::unexpected(RegexFailure::badPattern);
+  if (!compiled) return std::unexpected(RegexFailure::BAD_PATTERN);
   const WideProducer expand = [replacementTemplate](std::wstring_view subject,
                                                     const RegexMatch& match) {
     return std::optional<std::wstring>(expandTemplate(subject, match, replacementTemplate));
@@ -80,5 +80,5 @@ std::expected<std::wstring, RegexFailure> regexReplaceAll(
 
 bool isValidRegex(std::wstring_view pattern) {
   // Only its syntax counts: no machine code is made for it.
-  return compilePattern(toMatcherPattern(pattern).c_str(), 0, MatchEngine::interpreter) != nullptr;
+  return compilePattern(toMatcherPattern(pattern).c_str(), 0, MatchEngine::INTERPRETER) != nullptr;
 }

@@ -22,16 +22,16 @@ struct TextMatch {
 // text gives no match.
 int regexFind(std::wstring_view pattern, std::wstring_view text, int from, bool caseSensitive,
               int* outStart = nullptr, int* outEnd = nullptr,
-              MatchEngine engine = MatchEngine::fastest);
+              MatchEngine engine = MatchEngine::FASTEST);
 // The last match that starts before `before`, as Find next would meet it
 // stepping from the text start one character past each match start.
 std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
     std::wstring_view pattern, std::wstring_view text, int before, bool caseSensitive,
-    MatchEngine engine = MatchEngine::fastest);
+    MatchEngine engine = MatchEngine::FASTEST);
 // Every match replaced by the expanded template. Characters outside the
 // matches stay exactly as they were.
 std::expected<std::wstring, RegexFailure> regexReplaceAll(
     std::wstring_view pattern, std::wstring_view replacementTemplate, std::wstring_view text,
-    bool caseSensitive, int* countOut = nullptr, MatchEngine engine = MatchEngine::fastest);
+    bool caseSensitive, int* countOut = nullptr, MatchEngine engine = MatchEngine::FASTEST);
 // Whether the search dialog accepts the pattern (compiled without options).
 bool isValidRegex(std::wstring_view pattern);

@@ -161,7 +161,7 @@ void readConfigurationText(const std::string& text) {
 
 void readConfiguration(const wchar_t* path) {
   const FileBytes file = readWholeFile(path);
-  if (file.status != ReadStatus::ok) return;
+  if (file.status != ReadStatus::OK) return;
   readConfigurationText(file.buffer.substr(0, file.size));
 }
 

@@ -75,7 +75,7 @@ TEST(DecodeDocument, EncodingsLineEndingsAndMarks) {
   };
   for (const Case& c : cases) {
     DecodedDocument document = decode(c.bytes, c.chosen);
-    EXPECT_EQ(document.status, DecodeStatus::ok) << c.what;
+    EXPECT_EQ(document.status, DecodeStatus::OK) << c.what;
     EXPECT_EQ(document.text, c.text) << c.what;
     EXPECT_EQ(document.encoding, c.encoding) << c.what;
     EXPECT_EQ(document.lineEnding, c.lineEnding) << c.what;
@@ -90,21 +90,21 @@ TEST(DecodeDocument, RefusesWhatTheEditorCannotHoldWhole) {
     size_t limit;
     DecodeStatus status;
   } cases[] = {
-      {"NUL inside ANSI text", bytesOf("ab\0cd", 5), 1252, NO_LIMIT, DecodeStatus::containsNul},
-      {"zero first byte", bytesOf("\0abcdef", 7), std::nullopt, NO_LIMIT, DecodeStatus::containsNul},
-      {"NUL inside UTF-16", bytesOf("a\0\0\0b\0", 6), std::nullopt, NO_LIMIT, DecodeStatus::containsNul},
+      {"NUL inside ANSI text", bytesOf("ab\0cd", 5), 1252, NO_LIMIT, DecodeStatus::CONTAINS_NUL},
+      {"zero first byte", bytesOf("\0abcdef", 7), std::nullopt, NO_LIMIT, DecodeStatus::CONTAINS_NUL},
+      {"NUL inside UTF-16", bytesOf("a\0\0\0b\0", 6), std::nullopt, NO_LIMIT, DecodeStatus::CONTAINS_NUL},
       {"two zero units at the end", bytesOf("a\0b\0\0\0\0\0", 8), std::nullopt, NO_LIMIT,
-       DecodeStatus::containsNul},
-      {"unsupported code page", "abc", 12345, NO_LIMIT, DecodeStatus::unconvertible},
-      {"longer than the limit", "abcd", std::nullopt, 3, DecodeStatus::tooLarge},
-      {"longer than the limit once breaks are CR LF", "a\nb", std::nullopt, 3, DecodeStatus::tooLarge},
+       DecodeStatus::CONTAINS_NUL},
+      {"unsupported code page", "abc", 12345, NO_LIMIT, DecodeStatus::UNCONVERTIBLE},
+      {"longer than the limit", "abcd", std::nullopt, 3, DecodeStatus::TOO_LARGE},
+      {"longer than the limit once breaks are CR LF", "a\nb", std::nullopt, 3, DecodeStatus::TOO_LARGE},
   };
   for (const Case& c : cases) {
     DecodedDocument document = decode(c.bytes, c.chosen, c.limit);
     EXPECT_EQ(document.status, c.status) << c.what;
     EXPECT_TRUE(document.text.empty()) << c.what;
   }
-  EXPECT_EQ(decode("abc", std::nullopt, 3).status, DecodeStatus::ok) << "exactly at the limit";
+  EXPECT_EQ(decode("abc", std::nullopt, 3).status, DecodeStatus::OK) << "exactly at the limit";
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ TEST(Codec, PiecesGiveWhatTheWholeTextGives) {
       std::string bytes = std::string(at, 'a') + insertion + std::string(70000, 'b') + "\r";
       std::wstring expected = convertLineEndings(toWide(bytes.data(), static_cast<int>(bytes.size()), 65001).value(), 0);
       DecodedDocument document = decode(bytes, 65001);
-      ASSERT_EQ(document.status, DecodeStatus::ok);
+      ASSERT_EQ(document.status, DecodeStatus::OK);
       EXPECT_EQ(document.text, expected) << "insertion of " << insertion.size() << " bytes at " << at;
 
       for (int lineEnding : {LINE_ENDING_CRLF, LINE_ENDING_LF}) {

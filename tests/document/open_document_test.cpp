@@ -218,13 +218,13 @@ TEST_F(Opening, TextLongerThanTheEditControlHoldsIsRefusedNotCut) {
 TEST_F(Opening, ReaderPadsAndRefusesOversizedFiles) {
   std::wstring path = makeFile(L"eleven.txt", "eleven byte");
   FileBytes whole = readWholeFile(path.c_str());
-  ASSERT_EQ(whole.status, ReadStatus::ok);
+  ASSERT_EQ(whole.status, ReadStatus::OK);
   EXPECT_EQ(whole.size, 11u);
   ASSERT_EQ(whole.buffer.size(), 11u + READ_PADDING);
   EXPECT_EQ(whole.buffer.substr(11), std::string(READ_PADDING, '\0'));
-  EXPECT_EQ(readWholeFile(path.c_str(), 11).status, ReadStatus::ok);
-  EXPECT_EQ(readWholeFile(path.c_str(), 10).status, ReadStatus::tooLarge);
-  EXPECT_EQ(readWholeFile(folder.file(L"none").c_str()).status, ReadStatus::failed);
+  EXPECT_EQ(readWholeFile(path.c_str(), 11).status, ReadStatus::OK);
+  EXPECT_EQ(readWholeFile(path.c_str(), 10).status, ReadStatus::TOO_LARGE);
+  EXPECT_EQ(readWholeFile(folder.file(L"none").c_str()).status, ReadStatus::FAILED);
   std::wstring large = makeFile(L"large.bin", std::string(100000, 'z'));
   FileBytes grown = readWholeFile(large.c_str());
   EXPECT_EQ(grown.size, 100000u);
@@ -242,7 +242,7 @@ TEST_F(Opening, IllFormedUtf8OpensAsAnsiAndSavesBackIdentical) {
     const std::wstring path = makeFile(L"ill-formed.txt", bytes);
     ASSERT_TRUE(openDocument(path.c_str(), 0));
     EXPECT_EQ(documentState.currentEncoding, 0);
-    ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+    ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
     EXPECT_EQ(readBytes(path), bytes);
   }
 }
@@ -259,7 +259,7 @@ TEST_F(Opening, Utf16FileOfOddLengthSaysSoOnceAsItOpens) {
   EXPECT_EQ(answer.text(), L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part "
                            L"of any character. The byte is not shown, and saving the file will not write it back.");
   EXPECT_EQ(editText(), L"ab");
-  expectNoDialog([&] { EXPECT_EQ(saveDocument(odd.c_str()), SaveResult::written); }, "save");
+  expectNoDialog([&] { EXPECT_EQ(saveDocument(odd.c_str()), SaveResult::WRITTEN); }, "save");
   EXPECT_EQ(readBytes(odd), std::string("\xFF\xFE" "a\0b\0\0\0", 8));
   expectNoDialog([&] { EXPECT_TRUE(openDocument(even.c_str(), 0)); }, "even file");
 }

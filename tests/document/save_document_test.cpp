@@ -45,7 +45,7 @@ TEST_F(Saving, BytesOnDisk) {
     SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
     setEncoding(c.encoding);
     setLineEnding(c.lineEnding);
-    EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written) << index;
+    EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN) << index;
     EXPECT_EQ(readBytes(path), c.bytes) << index;
     EXPECT_EQ(editText(), c.text) << "the editor text keeps CR LF";
   }
@@ -54,7 +54,7 @@ TEST_F(Saving, BytesOnDisk) {
 TEST_F(Saving, SavedDocumentTakesTheName) {
   const std::wstring path = folder.file(L"named.txt");
   typeText(L"text");
-  expectNoDialog([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, "save");
+  expectNoDialog([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN); }, "save");
   EXPECT_FALSE(modified());
   EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"named.txt"));
@@ -95,7 +95,7 @@ TEST_F(Saving, FailuresShowTheMessageAndChangeNothing) {
     typeText(L"new content");
     setEncoding(c.encoding);
     DialogAnswerer answer(pressButton(IDOK));
-    EXPECT_EQ(saveDocument(c.path.c_str()), SaveResult::failed);
+    EXPECT_EQ(saveDocument(c.path.c_str()), SaveResult::FAILED);
     ASSERT_TRUE(answer.finish());
     EXPECT_EQ(answer.title(), L"Error");
     EXPECT_EQ(answer.text(), L"Unable to save the file " + c.path + L": " + c.reason);
@@ -137,7 +137,7 @@ TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
   command(CMD_RELOAD);
   EXPECT_EQ(editText(), L"edited first notes");
 
-  EXPECT_EQ(saveDocument(L"..\\first\\.\\copy.txt"), SaveResult::written);
+  EXPECT_EQ(saveDocument(L"..\\first\\.\\copy.txt"), SaveResult::WRITTEN);
   EXPECT_EQ(*documentState.currentPath, first + L"\\copy.txt");
   EXPECT_EQ(readBytes(first + L"\\copy.txt"), "edited first notes");
   EXPECT_EQ(folder.names(), (std::vector<std::wstring>{L"first", L"second"}));
@@ -155,9 +155,9 @@ TEST_F(Saving, InAFolderOfAnyLengthAndName) {
   ASSERT_GT(deep.size(), size_t{MAX_PATH});
   const std::wstring path = deep + L"\\\u0442\u0435\u0441\u0442.txt";
   typeText(L"first");
-  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
   typeText(L" second");
-  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
   EXPECT_EQ(readBytes(path), "first second");
   resetDocument();
   ASSERT_TRUE(openDocument(path.c_str(), 0));
@@ -202,7 +202,7 @@ TEST_F(Saving, SaveOnAnUntitledDocumentAsksForTheName) {
 TEST_F(Saving, CancelledSaveAsWritesNothing) {
   typeText(L"unsaved");
   DialogAnswerer answer(pressButton(IDCANCEL));
-  EXPECT_EQ(saveDocumentAs(), SaveResult::cancelled);
+  EXPECT_EQ(saveDocumentAs(), SaveResult::CANCELLED);
   ASSERT_TRUE(answer.finish());
   EXPECT_TRUE(modified());
   EXPECT_FALSE(documentState.currentPath.has_value());
@@ -234,7 +234,7 @@ TEST_F(Saving, EveryEncodingRoundTrips) {
       setEditText(c.text);
       setEncoding(c.encoding);
       setLineEnding(lineEnding);
-      ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+      ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
       resetDocument();
       setEncoding(c.encoding);
       setLineEnding(LINE_ENDING_CRLF);

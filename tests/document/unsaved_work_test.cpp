@@ -18,16 +18,16 @@ std::wstring saveQuestion(const std::wstring& name, const std::wstring& next) {
   return L"Do you want to save changes to " + name + L" before " + next + L"?";
 }
 
-enum class Operation { open, openWithEncoding, recentFile, drop, close };
-enum class Answer { yesSaveFails, yesSaveAsCancelled, yesSaved, no, cancel };
+enum class Operation { OPEN, OPEN_WITH_ENCODING, RECENT_FILE, DROP, CLOSE };
+enum class Answer { YES_SAVE_FAILS, YES_SAVE_AS_CANCELLED, YES_SAVED, NO, CANCEL };
 
 const char* nameOf(Operation operation) {
   switch (operation) {
-    case Operation::open: return "Open";
-    case Operation::openWithEncoding: return "Open using selected encoding";
-    case Operation::recentFile: return "recent file";
-    case Operation::drop: return "a file dropped on the window";
-    case Operation::close: return "close";
+    case Operation::OPEN: return "Open";
+    case Operation::OPEN_WITH_ENCODING: return "Open using selected encoding";
+    case Operation::RECENT_FILE: return "recent file";
+    case Operation::DROP: return "a file dropped on the window";
+    case Operation::CLOSE: return "close";
   }
   return "";
 }
@@ -35,22 +35,22 @@ const char* nameOf(Operation operation) {
 // What the question says comes next.
 std::wstring nextStep(Operation operation) {
   switch (operation) {
-    case Operation::open:
-    case Operation::openWithEncoding: return L"opening another file";
-    case Operation::recentFile:
-    case Operation::drop: return L"opening other.txt";
-    case Operation::close: return L"closing";
+    case Operation::OPEN:
+    case Operation::OPEN_WITH_ENCODING: return L"opening another file";
+    case Operation::RECENT_FILE:
+    case Operation::DROP: return L"opening other.txt";
+    case Operation::CLOSE: return L"closing";
   }
   return L"";
 }
 
 const char* nameOf(Answer answer) {
   switch (answer) {
-    case Answer::yesSaveFails: return "Yes, the save fails";
-    case Answer::yesSaveAsCancelled: return "Yes, Save as cancelled";
-    case Answer::yesSaved: return "Yes, saved";
-    case Answer::no: return "No";
-    case Answer::cancel: return "Cancel";
+    case Answer::YES_SAVE_FAILS: return "Yes, the save fails";
+    case Answer::YES_SAVE_AS_CANCELLED: return "Yes, Save as cancelled";
+    case Answer::YES_SAVED: return "Yes, saved";
+    case Answer::NO: return "No";
+    case Answer::CANCEL: return "Cancel";
   }
   return "";
 }
@@ -74,49 +74,49 @@ class UnsavedWork : public DocumentTest {
 TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
   const std::wstring other = makeFile(L"other.txt", "other content");
   for (Operation operation :
-       {Operation::open, Operation::openWithEncoding, Operation::recentFile, Operation::drop, Operation::close}) {
-    for (Answer answer : {Answer::yesSaveFails, Answer::yesSaveAsCancelled, Answer::yesSaved, Answer::no,
-                          Answer::cancel}) {
+       {Operation::OPEN, Operation::OPEN_WITH_ENCODING, Operation::RECENT_FILE, Operation::DROP, Operation::CLOSE}) {
+    for (Answer answer : {Answer::YES_SAVE_FAILS, Answer::YES_SAVE_AS_CANCELLED, Answer::YES_SAVED, Answer::NO,
+                          Answer::CANCEL}) {
       SCOPED_TRACE(std::string(nameOf(operation)) + ", " + nameOf(answer));
       resetDocument();
       takeQuitMessage();
       const std::wstring own = makeFile(L"own.txt", "on disk");
-      SetFileAttributesW(own.c_str(), answer == Answer::yesSaveFails ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
-      if (answer != Answer::yesSaveAsCancelled) setDocumentPath(own.c_str());
+      SetFileAttributesW(own.c_str(), answer == Answer::YES_SAVE_FAILS ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+      if (answer != Answer::YES_SAVE_AS_CANCELLED) setDocumentPath(own.c_str());
       typeText(L"my work");
 
       DialogSequence sequence;
-      const int button = answer == Answer::no ? IDNO : answer == Answer::cancel ? IDCANCEL : IDYES;
+      const int button = answer == Answer::NO ? IDNO : answer == Answer::CANCEL ? IDCANCEL : IDYES;
       sequence.steps.push_back(pressButton(button));
-      if (answer == Answer::yesSaveFails) sequence.steps.push_back(pressButton(IDOK));
-      if (answer == Answer::yesSaveAsCancelled) sequence.steps.push_back(pressButton(IDCANCEL));
-      const bool goesOn = answer == Answer::no || answer == Answer::yesSaved;
-      const bool hasDialog = operation == Operation::open || operation == Operation::openWithEncoding;
+      if (answer == Answer::YES_SAVE_FAILS) sequence.steps.push_back(pressButton(IDOK));
+      if (answer == Answer::YES_SAVE_AS_CANCELLED) sequence.steps.push_back(pressButton(IDCANCEL));
+      const bool goesOn = answer == Answer::NO || answer == Answer::YES_SAVED;
+      const bool hasDialog = operation == Operation::OPEN || operation == Operation::OPEN_WITH_ENCODING;
       if (goesOn && hasDialog) sequence.steps.push_back(typeFileName(other));
 
       DialogAnswerer answerer(answerInOrder(sequence));
       switch (operation) {
-        case Operation::open: command(CMD_OPEN); break;
-        case Operation::openWithEncoding: command(CMD_OPEN_SELECTED_ENCODING); break;
-        case Operation::recentFile: openAfterSaveQuestion(other.c_str(), OPEN_KEEP_SELECTION); break;
-        case Operation::drop: dropOnMainWindow({other}); break;
-        case Operation::close: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
+        case Operation::OPEN: command(CMD_OPEN); break;
+        case Operation::OPEN_WITH_ENCODING: command(CMD_OPEN_SELECTED_ENCODING); break;
+        case Operation::RECENT_FILE: openAfterSaveQuestion(other.c_str(), OPEN_KEEP_SELECTION); break;
+        case Operation::DROP: dropOnMainWindow({other}); break;
+        case Operation::CLOSE: SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0); break;
       }
       ASSERT_TRUE(answerer.finish());
       ASSERT_EQ(sequence.titles.size(), sequence.steps.size());
       EXPECT_EQ(sequence.titles[0], L"Question");
-      const bool untitled = answer == Answer::yesSaveAsCancelled;
+      const bool untitled = answer == Answer::YES_SAVE_AS_CANCELLED;
       EXPECT_EQ(sequence.texts[0], saveQuestion(untitled ? L"Untitled" : L"own.txt", nextStep(operation)));
-      if (answer == Answer::yesSaveFails) {
+      if (answer == Answer::YES_SAVE_FAILS) {
         EXPECT_EQ(sequence.texts[1],
                   L"Unable to save the file " + own + L": " + systemErrorText(ERROR_ACCESS_DENIED));
       }
-      if (answer == Answer::yesSaveAsCancelled) {
+      if (answer == Answer::YES_SAVE_AS_CANCELLED) {
         EXPECT_EQ(sequence.titles[1], L"SAve as");
       }
 
       const bool quit = takeQuitMessage();
-      if (operation == Operation::close) {
+      if (operation == Operation::CLOSE) {
         EXPECT_EQ(quit, goesOn);
         if (!goesOn) {
           EXPECT_EQ(editText(), L"my work");
@@ -128,7 +128,7 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
       if (!goesOn) {
         EXPECT_TRUE(modified());
       }
-      EXPECT_EQ(readBytes(own), answer == Answer::yesSaved ? "my work" : "on disk");
+      EXPECT_EQ(readBytes(own), answer == Answer::YES_SAVED ? "my work" : "on disk");
       SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
   }

@@ -79,7 +79,7 @@ TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
   ASSERT_FALSE(runLua(R"(
     window.onBeforeSave = function(name) return window.contextString:upper() end
     window.onAfterSave = function(name) savedName = name end)"));
-  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::written);
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
   EXPECT_EQ(readFile(path), "TYPED");
   EXPECT_EQ(editText(), L"typed") << "the document itself is unchanged";
   EXPECT_EQ(luaValue("savedName"), ansi(path));
@@ -87,7 +87,7 @@ TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
   ASSERT_FALSE(runLua("window.onBeforeSave = function() return false end"));
   setEditText(L"not written");
   SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
-  EXPECT_EQ(saveDocument(path.c_str()), SaveResult::cancelled);
+  EXPECT_EQ(saveDocument(path.c_str()), SaveResult::CANCELLED);
   EXPECT_EQ(readFile(path), "TYPED");
   EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
   DeleteFileW(path.c_str());

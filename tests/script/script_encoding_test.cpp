@@ -115,7 +115,7 @@ using ScriptEncodingTest = ScriptTest;
 TEST_F(ScriptEncodingTest, TrimOnSaveNeverLosesACharacter) {
   expectEveryCharacterKept(
       L"trim_on_save.lua",
-      [](const std::wstring& path) { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written); }, trimmed);
+      [](const std::wstring& path) { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN); }, trimmed);
 }
 
 // With the whole text selected, through its shortcut.
@@ -125,7 +125,7 @@ TEST_F(ScriptEncodingTest, UpperCaseNeverLosesACharacter) {
       [](const std::wstring& path) {
         SendMessageW(editControl, EM_SETSEL, 0, -1);
         pressKey(editControl, 'U', MODIFIER_CTRL | MODIFIER_SHIFT);
-        EXPECT_EQ(saveDocument(path.c_str()), SaveResult::written);
+        EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
       },
       asciiUpper);
   ASSERT_EQ(runLua("local tools = window.menubar[0]; tools[1]:remove(); tools:remove()"), std::nullopt);
@@ -149,7 +149,7 @@ TEST_F(ScriptEncodingTest, TextCrossesInTheScriptEncoding) {
     EXPECT_EQ(luaValue("window.edit.selectedText"), bytes);
     EXPECT_EQ(luaValue("window.edit[1]"), bytes);
     EXPECT_EQ(luaValue("window.filename"), utf8Of(name));
-    ASSERT_EQ(saveDocument(name.c_str()), SaveResult::written);
+    ASSERT_EQ(saveDocument(name.c_str()), SaveResult::WRITTEN);
     EXPECT_EQ(luaValue("savedName"), utf8Of(name));
     ASSERT_EQ(runLua("setClipboardText(window.edit.text); clipboardBack = getClipboardText()"), std::nullopt);
     EXPECT_EQ(luaValue("clipboardBack"), bytes);

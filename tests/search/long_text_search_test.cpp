@@ -33,7 +33,7 @@ TEST(LongTexts, PatternsRunAsMachineCode) {
   ASSERT_EQ(pcre_config(PCRE_CONFIG_JIT, &jit), 0);
   EXPECT_EQ(jit, 1);
   EXPECT_TRUE(compileEditorPattern("(\\w+\\s)+x", true)->runsAsMachineCode());
-  EXPECT_FALSE(compileEditorPattern("(\\w+\\s)+x", true, MatchEngine::interpreter)->runsAsMachineCode());
+  EXPECT_FALSE(compileEditorPattern("(\\w+\\s)+x", true, MatchEngine::INTERPRETER)->runsAsMachineCode());
 }
 
 TEST(LongTexts, TheSearchFindsTheMatchWhateverTheLength) {
@@ -83,13 +83,13 @@ TEST(LongTexts, TheInterpreterFindsThemTooOrGivesUpOutLoud) {
     const long_matches::Subject subject = c.make(long_matches::KILO);
     int start = -1, end = -1;
     EXPECT_EQ(regexFind(widened(c.pattern), widened(subject.text), 0, true, &start, &end,
-                        MatchEngine::interpreter),
+                        MatchEngine::INTERPRETER),
               static_cast<int>(subject.matchStart))
         << describe(c, long_matches::KILO);
     EXPECT_EQ(end, static_cast<int>(subject.matchEnd)) << describe(c, long_matches::KILO);
   }
   const std::wstring deep(600000, L'a');  // a million levels and more
-  EXPECT_EQ(regexFind(L"(a)+", deep, 0, true, nullptr, nullptr, MatchEngine::interpreter),
+  EXPECT_EQ(regexFind(L"(a)+", deep, 0, true, nullptr, nullptr, MatchEngine::INTERPRETER),
             REGEX_TOO_COMPLEX);
   EXPECT_EQ(regexFind(L"(a)+", deep, 0, true), 0);
 }
@@ -127,17 +127,17 @@ const RunawayCase RUNAWAYS[] = {
 };
 
 TEST(RegexLimits, RunawayPatternsGiveUpOutLoudOnEitherEngine) {
-  for (MatchEngine engine : {MatchEngine::fastest, MatchEngine::interpreter})
+  for (MatchEngine engine : {MatchEngine::FASTEST, MatchEngine::INTERPRETER})
     for (const RunawayCase& c : RUNAWAYS) {
       const std::wstring pattern = widened(c.pattern);
       EXPECT_EQ(regexFind(pattern, c.text, 0, true, nullptr, nullptr, engine), REGEX_TOO_COMPLEX)
           << c.pattern;
       auto before = regexFindBefore(pattern, c.text, static_cast<int>(c.text.size()), true, engine);
       ASSERT_FALSE(before.has_value()) << c.pattern;
-      EXPECT_EQ(before.error(), RegexFailure::tooComplex) << c.pattern;
+      EXPECT_EQ(before.error(), RegexFailure::TOO_COMPLEX) << c.pattern;
       auto replaced = regexReplaceAll(pattern, L"x", c.text, true, nullptr, engine);
       ASSERT_FALSE(replaced.has_value()) << c.pattern;
-      EXPECT_EQ(replaced.error(), RegexFailure::tooComplex) << c.pattern;
+      EXPECT_EQ(replaced.error(), RegexFailure::TOO_COMPLEX) << c.pattern;
     }
 }
 

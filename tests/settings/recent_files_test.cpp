@@ -161,7 +161,7 @@ TEST_F(RecentFilesTest, OpeningAndSavingPutTheFileFirstInTheMenu) {
   wchar_t folder[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, folder);
   const std::wstring saved = std::wstring(folder) + L"welo-recent-saved.txt";
-  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::written);
+  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::WRITTEN);
   EXPECT_EQ(slotPath(0), opened);
   EXPECT_EQ(slotPath(1), saved);
   DeleteFileW(opened.c_str());
