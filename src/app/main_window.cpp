@@ -17,6 +17,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "document/text_conversion.h"
+#include "editing/document_control.h"
 #include "editing/edit_control.h"
 #include "editing/go_to_line.h"
 #include "editing/line_index.h"

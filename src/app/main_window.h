@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "editing/edit_control.h"
+#include "editing/document_control.h"
 
 constexpr wchar_t MAIN_WINDOW_CLASS[] = L"WeloWnd10";
 

@@ -20,6 +20,7 @@
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/program_folder.h"
+#include "editing/document_control.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
 #include "resources/menu_popups.h"

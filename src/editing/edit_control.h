@@ -1,11 +1,10 @@
 // The one way the program talks to an EDIT control: its text, selection and
-// rows, a range of the document replaced as one undo step, and the document's
-// own control with its subclass.
+// rows, and which control is the document's. It knows nothing of what the
+// editor builds on the control (document_control.h).
 #pragma once
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 constexpr int EDIT_TEXT_LIMIT = 0x4000000;
 
@@ -16,22 +15,6 @@ extern HWND editControl;
 // and dialogs (none before the control exists).
 HWND editorWindow();
 
-// How the document's control is made: its parent and place there, whether
-// its lines wrap, its font and the indentation its tab stops follow.
-struct EditControlSetup {
-  HWND parent = nullptr;
-  RECT place = {};
-  bool wrap = false;
-  HFONT font = nullptr;
-  int tabSpaces = 0;
-};
-
-// Creates the document's control, subclassed with editControlProc.
-HWND createEditControl(const EditControlSetup& setup);
-LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The wrap toggle: a new control made as setup says takes editControl's
-// place, with its text, selection and modified flag.
-void replaceEditControl(const EditControlSetup& setup);
 // Applies the tab stop that matches tabSpaces (0: tabs).
 void applyTabStops(HWND edit, int tabSpaces);
 
@@ -61,9 +44,3 @@ int rowOf(HWND control, int position);
 int rowStart(HWND control, int row);
 // The units of the row that holds position, its break left out.
 int rowLength(HWND control, int position);
-
-// The document's units [start, end) become text as one undo step of its own:
-// Undo brings back the text and selection from before it, and the next edit,
-// the user's or a script's, starts a new step. The caret ends after the new
-// units (replaceRange); a second cursor follows from the last edit mark.
-void replaceAsUndoStep(int start, int end, std::wstring_view text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/document_control.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
 #include "editing/line_index.h"

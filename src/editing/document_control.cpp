@@ -1,0 +1,104 @@
+#include "editing/document_control.h"
+
+#include <string>
+
+#include "editing/edit_control.h"
+#include "editing/editing_events.h"
+#include "editing/line_index.h"
+#include "editing/modifier_keys.h"
+#include "editing/text_replacement.h"
+#include "editing/undo_history.h"
+#include "resources/menu_popups.h"
+#include "resources/resource_ids.h"
+
+void replaceAsUndoStep(int start, int end, std::wstring_view text) {
+  pushSnapshot();
+  replaceRange(editControl, start, end, text);
+  endUndoStep();
+}
+
+namespace {
+WNDPROC editPreviousProc = nullptr;
+}  // namespace
+
+HWND createEditControl(const EditControlSetup& setup) {
+  const RECT& place = setup.place;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!setup.wrap) style |= ES_AUTOHSCROLL;
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, setup.parent,
+                              reinterpret_cast<HMENU>(IDC_EDIT_CONTROL), GetModuleHandleW(nullptr), nullptr);
+  editPreviousProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editControlProc)));
+  SendMessageW(edit, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(setup.font), TRUE);
+  applyTabStops(edit, setup.tabSpaces);
+  return edit;
+}
+
+namespace {
+
+void onKeyRelease(WPARAM key) {
+  editingEvents.keyReleased(key);
+  if (key == VK_UP || key == VK_DOWN) {
+    editingEvents.upDown(key == VK_UP ? modifierKeys | 0x20 : modifierKeys);
+    endUndoStep();  // moving to another line ends the undo step
+  }
+}
+
+// Opened from the keyboard (the menu key, Shift+F10) the menu appears at the
+// caret, where the user works; from the mouse, at the pointer.
+void showEditMenu(HWND edit, LPARAM position) {
+  POINT at;
+  if (position == -1) {
+    GetCaretPos(&at);
+    ClientToScreen(edit, &at);
+  } else {
+    GetCursorPos(&at);
+  }
+  HWND owner = GetAncestor(edit, GA_ROOT);
+  HMENU editMenu = popupHolding(GetMenu(owner), CMD_UNDO);
+  TrackPopupMenu(editMenu, 0, at.x, at.y, 0, owner, nullptr);
+}
+
+}  // namespace
+
+LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      editingEvents.keyPressed(wParam);
+      if (wParam == VK_DELETE) noteEdit(1);
+      break;
+    case WM_KEYUP:
+      onKeyRelease(wParam);
+      break;
+    case WM_CHAR:
+    case WM_CUT:
+    case WM_PASTE:
+      noteEdit(0);
+      break;
+    case WM_CONTEXTMENU:
+      showEditMenu(window, lParam);
+      return 1;
+    case WM_SETTEXT:
+      // The one change a multi-line control does not report with EN_CHANGE.
+      forgetDocumentLines();
+      break;
+  }
+  return CallWindowProcW(editPreviousProc, window, message, wParam, lParam);
+}
+
+void replaceEditControl(const EditControlSetup& setup) {
+  HWND old = editControl;
+  const Selection selection = selectionOf(old);
+  const std::wstring text = controlText(old);
+  BOOL modified = static_cast<BOOL>(SendMessageW(old, EM_GETMODIFY, 0, 0));
+  ShowWindow(old, SW_HIDE);
+  DestroyWindow(old);
+
+  HWND edit = createEditControl(setup);
+  editControl = edit;
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETMODIFY, modified, 0);
+  showRange(edit, selection.start, selection.end);
+}
