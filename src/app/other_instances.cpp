@@ -72,7 +72,7 @@ void showNewInstanceDialog() {
 }
 
 void acceptOpenRequest(const std::wstring& path) {
-  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) {
+  if (!isModified(editControl)) {
     openDocument(path.c_str(), OPEN_QUIET);
     return;
   }

@@ -18,11 +18,9 @@
 
 namespace {
 
-bool isModified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
-
 // True when there is nothing to lose, or the user agrees to lose it.
 bool mayDiscardChanges(const wchar_t* question) {
-  return !isModified() ||
+  return !isModified(editControl) ||
          MessageBoxW(editorWindow(), question, CAPTION_QUESTION, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
@@ -68,7 +66,7 @@ void showText(const std::wstring& text, bool keepSelection) {
   HWND edit = editControl;
   Selection selection = selectionOf(edit);
   replaceWholeText(edit, text);
-  SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+  setModified(edit, false);
   if (!keepSelection) selection = {};
   showRange(edit, selection.start, selection.end);
 }

@@ -49,7 +49,7 @@ SaveResult saveDocument(const wchar_t* path) {
   if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   documentEvents.afterSave(file.c_str());
   return SaveResult::WRITTEN;
@@ -69,7 +69,7 @@ SaveResult saveCurrentDocument() {
 }
 
 bool confirmSaveChanges(const std::wstring& next) {
-  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
+  if (!isModified(editControl)) return true;
   const std::wstring question = saveChangesQuestion(
       shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
   int answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);

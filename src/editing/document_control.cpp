@@ -92,13 +92,13 @@ void replaceEditControl(const EditControlSetup& setup) {
   HWND old = editControl;
   const Selection selection = selectionOf(old);
   const std::wstring text = controlText(old);
-  BOOL modified = static_cast<BOOL>(SendMessageW(old, EM_GETMODIFY, 0, 0));
+  const bool modified = isModified(old);
   ShowWindow(old, SW_HIDE);
   DestroyWindow(old);
 
   HWND edit = createEditControl(setup);
   editControl = edit;
   SetWindowTextW(edit, text.c_str());
-  SendMessageW(edit, EM_SETMODIFY, modified, 0);
+  setModified(edit, modified);
   showRange(edit, selection.start, selection.end);
 }

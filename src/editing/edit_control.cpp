@@ -35,6 +35,10 @@ int rowLength(HWND control, int position) {
   return static_cast<int>(SendMessageW(control, EM_LINELENGTH, static_cast<WPARAM>(position), 0));
 }
 
+bool isModified(HWND control) { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }
+
+void setModified(HWND control, bool modified) { SendMessageW(control, EM_SETMODIFY, modified, 0); }
+
 void applyTabStops(HWND edit, int tabSpaces) {
   int stop = tabSpaces == 0 ? 16 : 4 * tabSpaces;
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));

@@ -15,6 +15,11 @@ extern HWND editControl;
 // and dialogs (none before the control exists).
 HWND editorWindow();
 
+// The control's own modified flag: set by every edit, cleared when the text
+// is opened or saved.
+bool isModified(HWND control);
+void setModified(HWND control, bool modified);
+
 // Applies the tab stop that matches tabSpaces (0: tabs).
 void applyTabStops(HWND edit, int tabSpaces);
 

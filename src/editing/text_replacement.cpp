@@ -94,7 +94,7 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   }
   // Moving the caret costs the control a walk of its lines: only when needed.
   if (caretNow != caret) selectRange(control, caret, caret);
-  SendMessageW(control, EM_SETMODIFY, TRUE, 0);
+  setModified(control, true);
   restoreView(control, view);
   reportChange(control);
 }

@@ -132,7 +132,7 @@ void restoreSnapshot(int slot) {
   selectRange(editControl, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;
-  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+  setModified(editControl, true);
   editingEvents.stateChanged();
 }
 

@@ -210,7 +210,7 @@ int editIndex(lua_State* L) {
       lua_pushboolean(L, !runOnUiThread([control] { return IsWindow(control); }));
       break;
     case EditProperty::MODIFIED:
-      lua_pushboolean(L, runOnUiThread([control] { return SendMessageW(control, EM_GETMODIFY, 0, 0) != 0; }));
+      lua_pushboolean(L, runOnUiThread([control] { return isModified(control); }));
       break;
     case EditProperty::ON_CLOSE: pushControlHandler(L, control, ON_CLOSE); break;
     case EditProperty::WINDOW: lua_pushlightuserdata(L, control); break;
@@ -241,11 +241,14 @@ int editNewIndex(lua_State* L) {
       runOnUiThread([control, property, p] { writePosition(control, property, p); });
       break;
     }
-    case EditProperty::READ_ONLY:
-    case EditProperty::MODIFIED: {
-      const UINT setter = property == EditProperty::READ_ONLY ? EM_SETREADONLY : EM_SETMODIFY;
+    case EditProperty::READ_ONLY: {
       const int on = checkBoolean(L, 3);
-      runOnUiThread([control, setter, on] { SendMessageW(control, setter, on, 0); });
+      runOnUiThread([control, on] { SendMessageW(control, EM_SETREADONLY, on, 0); });
+      break;
+    }
+    case EditProperty::MODIFIED: {
+      const bool on = checkBoolean(L, 3) != 0;
+      runOnUiThread([control, on] { setModified(control, on); });
       break;
     }
     case EditProperty::ON_CLOSE: setControlHandler(L, control, ON_CLOSE, 3); break;

@@ -183,7 +183,7 @@ TEST(AutoLineWrap, ReCreationKeepsTextSelectionModifiedFlagAndHistory) {
   EXPECT_EQ((style & ES_AUTOHSCROLL) == 0, documentState.option(OPTION_AUTO_LINE_WRAP));
   EXPECT_EQ(editText(), L"hello world");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
-  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(isModified(editControl));
   EXPECT_EQ(GetFocus(), editControl);
   EXPECT_TRUE(secondCursor.active);
   EXPECT_EQ(secondCursor.position, 7);
@@ -197,9 +197,9 @@ TEST(AutoLineWrap, ReCreationKeepsTextSelectionModifiedFlagAndHistory) {
 TEST(AutoLineWrap, UnmodifiedStaysUnmodified) {
   resetDocument();
   setEditText(L"text");
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   command(CMD_AUTO_LINE_WRAP);
-  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(isModified(editControl));
   command(CMD_AUTO_LINE_WRAP);
 }
 
@@ -222,7 +222,7 @@ TEST(Closing, CancelKeepsTheWindowAndTheText) {
   EXPECT_EQ(answer.text(), L"Do you want to save changes to Untitled before closing?");
   EXPECT_FALSE(takeQuitMessage());
   EXPECT_EQ(editText(), L"keep me");
-  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(isModified(editControl));
 }
 
 TEST(Closing, NoDiscardsAndCloses) {
@@ -238,11 +238,11 @@ TEST(Closing, NoDiscardsAndCloses) {
 TEST(NewDocument, EmptiesTheTextAndForgetsTheHistory) {
   resetDocument();
   setEditText(L"old");
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   SendMessageW(editor.mainWindow, WM_COPYDATA, 0, 0);  // harmless: no data
   typeText(L"x");
   switchCursor();
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   command(CMD_NEW);
   EXPECT_EQ(editText(), L"");
   EXPECT_FALSE(secondCursor.active);

@@ -22,7 +22,7 @@ using Opening = DocumentTest;
 TEST_F(Opening, ReplacesTheWholeDocumentState) {
   std::wstring path = makeFile(L"lines.txt", "one\ntwo");
   setEditText(L"old text", 3, 5);
-  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+  setModified(editControl, true);
   setEncoding(65001);
   setLineEnding(LINE_ENDING_CR);
   const auto before = static_cast<std::uint32_t>(unixTimeNow());
@@ -113,7 +113,7 @@ TEST_F(Opening, AnotherFileLeavesNothingToUndo) {
   switchCursor();
   ASSERT_GT(undoHistory.top, 0);
   ASSERT_TRUE(secondCursor.active);
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   ASSERT_TRUE(openDocument(second.c_str(), 0));
   EXPECT_EQ(undoHistory.top, 0);
   EXPECT_FALSE(secondCursor.active);
@@ -185,7 +185,7 @@ TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
     resetDocument();
     setDocumentPath(L"C:\\current.txt");
     setEditText(L"current", 1, 2);
-    SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+    setModified(editControl, true);
     setEncoding(c.encoding);
     setLineEnding(LINE_ENDING_CR);
     DialogAnswerer answer(pressButton(IDOK), c.message ? 5000 : 400);

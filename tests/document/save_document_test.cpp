@@ -42,7 +42,7 @@ TEST_F(Saving, BytesOnDisk) {
   for (const Case& c : cases) {
     const std::wstring path = folder.file(L"saved" + std::to_wstring(index++) + L".txt");
     setEditText(c.text);
-    SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+    setModified(editControl, true);
     setEncoding(c.encoding);
     setLineEnding(c.lineEnding);
     EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN) << index;

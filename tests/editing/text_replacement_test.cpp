@@ -195,7 +195,7 @@ TEST_F(PuttingText, ARangeBecomesTheTextAsEmReplaceSelWouldMakeIt) {
                  reinterpret_cast<LPARAM>(&selectionEnd));
     EXPECT_EQ(selectionStart, start + text.size()) << context << ": the caret after the new text";
     EXPECT_EQ(selectionEnd, start + text.size()) << context;
-    EXPECT_TRUE(SendMessageW(edited(), EM_GETMODIFY, 0, 0)) << context;
+    EXPECT_TRUE(isModified(edited())) << context;
     // The last report comes with the caret where one replacement of the
     // whole range leaves it, so that a follower sees the whole change.
     ASSERT_FALSE(caretsAtReports.empty()) << context;
@@ -213,11 +213,11 @@ TEST_F(PuttingText, BoundsOutsideTheTextAreClamped) {
 
 TEST_F(PuttingText, AnUnchangedTextStillCountsAsAnEdit) {
   SetWindowTextW(edited(), L"same text");
-  SendMessageW(edited(), EM_SETMODIFY, FALSE, 0);
+  setModified(edited(), false);
   ControlMessages messages(edited());
   replaceWholeText(edited(), L"same text");
   EXPECT_TRUE(messages.replacements().empty());
-  EXPECT_TRUE(SendMessageW(edited(), EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(isModified(edited()));
   EXPECT_EQ(caretsAtReports, std::vector<DWORD>{9}) << "reported like any replacement";
 }
 

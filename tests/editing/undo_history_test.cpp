@@ -102,10 +102,10 @@ TEST_F(Undo, TwentyStepsKeepTheSixteenNewestStates) {
 
 TEST_F(Undo, UndoMarksTheDocumentModified) {
   typeText(L"x");
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);  // as after a save
+  setModified(editControl, false);  // as after a save
   command(CMD_UNDO);
   EXPECT_TRUE(modified());
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   command(CMD_REDO);
   EXPECT_TRUE(modified());
 }

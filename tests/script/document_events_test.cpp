@@ -86,16 +86,16 @@ TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
 
   ASSERT_FALSE(runLua("window.onBeforeSave = function() return false end"));
   setEditText(L"not written");
-  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+  setModified(editControl, true);
   EXPECT_EQ(saveDocument(path.c_str()), SaveResult::CANCELLED);
   EXPECT_EQ(readFile(path), "TYPED");
-  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(isModified(editControl));
   DeleteFileW(path.c_str());
 }
 
 TEST_F(DocumentEventsTest, NewRaisesAfterNewOnceTheTextIsGone) {
   setEditText(L"old");
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   ASSERT_FALSE(runLua("window.onAfterNew = function() news = (news or 0) + 1 end"));
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_NEW, 0);
   EXPECT_EQ(luaValue("news"), "1");

@@ -243,7 +243,7 @@ TEST_F(EditorEventsTest, ClosingTheWindowRaisesBeforeCloseWithTheFileName) {
   EXPECT_EQ(luaValue("closeName"), "C:\\docs\\named.txt");
 
   // Cancelling the save question cancels the close: no event.
-  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+  setModified(editControl, true);
   {
     DialogAnswerer answer(pressButton(IDCANCEL));
     SendMessageW(editor.mainWindow, WM_CLOSE, 0, 0);

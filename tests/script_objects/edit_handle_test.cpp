@@ -183,10 +183,10 @@ TEST_F(EditHandle, MethodsReturnTheObjectButNothingForUnusableText) {
 TEST_F(EditHandle, WritesFlagsAndFindsItsMethods) {
   setEditText(L"abc");
   ASSERT_EQ(runOnEdit("e.modified = true"), std::nullopt);
-  EXPECT_TRUE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(isModified(editControl));
   EXPECT_EQ(onEdit("e.modified"), "true");
   ASSERT_EQ(runOnEdit("e.modified = false"), std::nullopt);
-  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(isModified(editControl));
 
   ASSERT_EQ(runOnEdit("e.readOnly = true"), std::nullopt);
   EXPECT_TRUE(GetWindowLongW(editControl, GWL_STYLE) & ES_READONLY);

@@ -63,7 +63,7 @@ TEST_F(OutputWindow, ScriptEditsOfItsTextLeaveTheDocumentAndUndoAlone) {
   EXPECT_EQ(windowText(fieldOf(scriptWindows()[0])), L"XabcZ!");
   EXPECT_EQ(undoHistory.top, top);
   EXPECT_EQ(editText(), L"document");
-  EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(isModified(editControl));
 }
 
 TEST_F(OutputWindow, OnCloseDecidesWhetherItCloses) {

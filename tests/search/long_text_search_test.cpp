@@ -243,7 +243,7 @@ TEST_F(GivingUp, ReplaceAllChangesNothingAndSaysSo) {
     EXPECT_EQ(seen.text, std::wstring(TOO_COMPLEX) + L". Nothing was replaced.");
     EXPECT_TRUE(seen.warningIcon);
     EXPECT_EQ(editText(), text);
-    EXPECT_FALSE(SendMessageW(editControl, EM_GETMODIFY, 0, 0));
+    EXPECT_FALSE(isModified(editControl));
     // Not left with the whole text selected, where the next key would replace it.
     EXPECT_EQ(editSelection(), selection);
   }

@@ -133,7 +133,7 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   updateRecentFiles(nullptr);
 
   setEditText(L"unsaved work");
-  SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
+  setModified(editControl, true);
   {
     DialogAnswerer answer(pressButton(IDCANCEL));
     SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
@@ -142,7 +142,7 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   }
   EXPECT_EQ(editText(), L"unsaved work");
 
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
   EXPECT_EQ(editText(), L"from the recent list");
   EXPECT_EQ(documentState.currentPath.value_or(L""), path);

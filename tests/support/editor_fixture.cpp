@@ -34,7 +34,7 @@ void closeScriptWindows() {
 void resetDocument() {
   ensureEditorStarted();
   SetWindowTextW(editControl, L"");
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  setModified(editControl, false);
   setDocumentPath(nullptr);
   modifierKeys = 0;
   pumpMessages();
@@ -53,7 +53,7 @@ std::wstring windowText(HWND window) {
 
 std::wstring editText() { return windowText(editControl); }
 
-bool modified() { return SendMessageW(editControl, EM_GETMODIFY, 0, 0) != 0; }
+bool modified() { return isModified(editControl); }
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 
