@@ -6,6 +6,7 @@
 #include "app/edit_keys.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
+#include "app/format_menu.h"
 #include "app/other_instances.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"

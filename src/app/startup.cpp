@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
+#include "app/format_menu.h"
 #include "app/main_window.h"
 #include "app/other_instances.h"
 #include "app/screen_dpi.h"
@@ -110,6 +111,7 @@ void openCommandLineFile(const wchar_t* commandLine) {
 // handlers as it starts.
 void installWindowEvents() {
   documentEvents.pathChanged = showDocumentPath;
+  documentEvents.formatChanged = showFormatSettings;
   editingEvents.stateChanged = updateStatusLine;
   editingEvents.keyPressed = statusKeyPressed;
   editingEvents.keyReleased = statusKeyReleased;

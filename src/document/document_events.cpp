@@ -12,4 +12,4 @@ void nothing() {}
 FilterOutcome keepText(const wchar_t*, const wchar_t*) { return {}; }
 }  // namespace
 
-DocumentEvents documentEvents = {noPath, nothing, noPath, noPath, noPath, keepText, keepText};
+DocumentEvents documentEvents = {noPath, nothing, nothing, noPath, noPath, noPath, keepText, keepText};

@@ -19,6 +19,8 @@ bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text);
 struct DocumentEvents {
   // The document now has this path (null: untitled): title and recent files follow.
   void (*pathChanged)(const wchar_t* path);
+  // The encoding, line ending or indentation was set: the Format menu follows.
+  void (*formatChanged)();
   // Command New, once the text is emptied, the history reset and the title updated.
   void (*afterNew)();
   // Opening, once the text is in the editor and encoding, title, recent files

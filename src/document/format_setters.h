@@ -1,9 +1,6 @@
-// Record the current encoding, line ending and indentation, and show them in the Format menu.
+// Record the current encoding, line ending and indentation; each raises
+// documentEvents.formatChanged, so the Format menu above follows.
 #pragma once
-#include <windows.h>
-
-// The Format menu of the editor's window.
-HMENU formatMenu();
 
 void setEncoding(int value);
 void setLineEnding(int value);

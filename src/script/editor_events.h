@@ -35,6 +35,6 @@ EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex);
 // Up or Down released in the editor: modifierKeys (1 Shift, 2 Ctrl, 4 Alt),
 // plus 32 for Up.
 void raiseUpDown(int modifierBits);
-// Sets every handler of documentEvents (but pathChanged) and editingEvents
+// Sets every handler of documentEvents (but pathChanged and formatChanged) and editingEvents
 // (but stateChanged) to the raiser above. Called by the host as it starts.
 void installEditorEvents();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/editor_state.h"
+#include "app/format_menu.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "script/ui_call.h"

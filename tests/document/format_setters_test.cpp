@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "app/format_menu.h"
 #include "app/main_window.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "app/format_menu.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "document/document_state.h"
