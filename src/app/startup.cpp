@@ -120,7 +120,7 @@ void installWindowEvents() {
 }  // namespace
 
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
-  const DWORD startTime = GetTickCount();
+  const ULONGLONG startTime = GetTickCount64();
   installFatalErrorHandlers();
   installWindowEvents();
   initCommandTable();
@@ -153,7 +153,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   startScriptHost(scriptBindings);
   openCommandLineFile(commandLine);
 
-  std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount() - startTime));
+  std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount64() - startTime));
   std::fflush(stdout);
   ShowWindow(editor.mainWindow, showCommand);
   if (!documentState.option(OPTION_SHOW_STATUS_BAR)) ShowWindow(editor.statusLine, SW_HIDE);

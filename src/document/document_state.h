@@ -1,9 +1,10 @@
 // The process-wide record of the document and the settings that shape it:
 // nothing in it is a window, so every layer can read it.
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "document/unix_seconds.h"
 
 enum OptionFlags : int {
   OPTION_AUTO_LINE_WRAP = 1,
@@ -36,7 +37,7 @@ struct DocumentState {
   // The encoding of every text between the editor and scripts: 65001 for
   // UTF-8, anything else the ANSI code page. Read once, written back as read.
   int scriptEncoding = 0;
-  std::uint32_t lastLoadTime = 0;
+  UnixSeconds lastLoadTime = 0;  // the last open or save
 
   const wchar_t* indentString() const { return indentPattern + 1; }
   bool option(int flag) const { return (options & flag) != 0; }

@@ -24,21 +24,13 @@ FileHandle openFile(const wchar_t* path, DWORD access, DWORD share, DWORD dispos
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-std::uint64_t asNumber(const FILETIME& time) {
-  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
+// A FILETIME counts 100 ns steps since 1601-01-01 UTC.
+constexpr UnixSeconds FILETIME_STEPS_PER_SECOND = 10'000'000;
+constexpr UnixSeconds SECONDS_FROM_1601_TO_1970 = 11'644'473'600;
 
-std::uint64_t secondsSince1970(const FILETIME& time) {
-  static const std::uint64_t epoch = [] {
-    SYSTEMTIME start = {};
-    start.wYear = 1970;
-    start.wMonth = 1;
-    start.wDay = 1;
-    FILETIME converted = {};
-    SystemTimeToFileTime(&start, &converted);
-    return asNumber(converted);
-  }();
-  return (asNumber(time) - epoch) / 10000000u;
+UnixSeconds secondsSince1970(const FILETIME& time) {
+  const std::uint64_t steps = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return static_cast<UnixSeconds>(steps / FILETIME_STEPS_PER_SECOND) - SECONDS_FROM_1601_TO_1970;
 }
 
 // The size the file has now, as a first guess of what reading will bring.
@@ -60,7 +52,7 @@ std::wstring folderOf(const wchar_t* path) {
 // folders and Wine writes past the buffer.
 std::optional<std::wstring> makeFileBeside(const wchar_t* path) {
   const std::wstring folder = folderOf(path);
-  const DWORD start = GetTickCount() ^ (GetCurrentProcessId() << 4);
+  const DWORD start = static_cast<DWORD>(GetTickCount64()) ^ (GetCurrentProcessId() << 4);
   for (DWORD attempt = 0; attempt < 0x10000; ++attempt) {
     wchar_t name[16] = {};
     swprintf(name, 16, L"wel%04X.tmp", static_cast<unsigned>((start + attempt) & 0xFFFF));
@@ -192,7 +184,7 @@ std::wstring systemErrorText(unsigned long error) {
   return sentence.empty() ? systemErrorNumber(error) : sentence;
 }
 
-std::uint64_t fileWriteTime(const wchar_t* path) {
+UnixSeconds fileWriteTime(const wchar_t* path) {
   FileHandle handle = openFile(path, GENERIC_READ, 0, OPEN_EXISTING);
   if (!handle) return 0;
   FILETIME written = {};
@@ -200,7 +192,7 @@ std::uint64_t fileWriteTime(const wchar_t* path) {
   return secondsSince1970(written);
 }
 
-std::uint64_t unixTimeNow() {
+UnixSeconds unixTimeNow() {
   FILETIME now = {};
   GetSystemTimeAsFileTime(&now);
   return secondsSince1970(now);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "document/unix_seconds.h"
+
 // Zero bytes kept after the data of a file read whole, so byte-wise readers
 // looking a few bytes ahead stay inside the block.
 constexpr size_t READ_PADDING = 8;
@@ -41,8 +43,8 @@ std::optional<std::wstring> fullPath(const wchar_t* path);
 // The system's own sentence for an error code, as GetLastError gives them.
 std::wstring systemErrorText(unsigned long error);
 
-// Whole seconds since 1970-01-01 UTC of the file's last write; 0 when the file
-// cannot be opened exclusively or its time cannot be read.
-std::uint64_t fileWriteTime(const wchar_t* path);
-// The current time in whole seconds since 1970-01-01 UTC.
-std::uint64_t unixTimeNow();
+// Whole seconds since 1970 of the file's last write; 0 when the file cannot be opened exclusively or its
+// time cannot be read.
+UnixSeconds fileWriteTime(const wchar_t* path);
+// Now, in whole seconds since 1970.
+UnixSeconds unixTimeNow();

@@ -109,7 +109,7 @@ bool openDocument(const wchar_t* path, int mode) {
   documentEvents.pathChanged(file.c_str());
   editingEvents.stateChanged();
   if (document.droppedLastByte) tellDroppedLastByte();
-  documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  documentState.lastLoadTime = unixTimeNow();
   documentEvents.afterOpen(file.c_str());
   return true;
 }
@@ -145,7 +145,7 @@ void reloadDocument(int mode) {
 
 void checkExternalChange() {
   if (!documentState.currentPath) return;
-  const auto written = static_cast<std::uint32_t>(fileWriteTime(documentState.currentPath->c_str()));
+  const UnixSeconds written = fileWriteTime(documentState.currentPath->c_str());
   if (written <= documentState.lastLoadTime) return;
   AutoReloadPause pause;
   if (!mayDiscardChanges(EXTERNAL_CHANGE_QUESTION)) return;

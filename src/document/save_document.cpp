@@ -50,7 +50,7 @@ SaveResult saveDocument(const wchar_t* path) {
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
   setModified(editControl, false);
-  documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  documentState.lastLoadTime = unixTimeNow();
   documentEvents.afterSave(file.c_str());
   return SaveResult::WRITTEN;
 }

@@ -51,6 +51,9 @@ int numberValue(const std::string& value) {
   return static_cast<int>(static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
 }
 
+// A time as written: base 10, a sign allowed, beyond 32 bits.
+UnixSeconds secondsValue(const std::string& value) { return std::strtoll(value.c_str(), nullptr, 10); }
+
 std::wstring ansiToWide(const std::string& bytes) {
   if (bytes.empty()) return {};
   return toWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP).value_or(std::wstring());
@@ -76,7 +79,7 @@ void applyRecentFile(int slot, const std::string& value) {
   if (at == std::string::npos) return;
   RecentFileEntry& entry = recentFiles[slot];
   if (!setRecentPath(entry, ansiToWide(value.substr(0, at)).c_str())) return;
-  entry.lastUsed = numberValue(value.substr(at + 1));
+  entry.lastUsed = secondsValue(value.substr(at + 1));
 }
 
 void applySetting(const std::string& key, const std::string& value) {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <ctime>
 #include <cwchar>
 
+#include "document/file_access.h"
 #include "document/open_document.h"
 #include "document/text_conversion.h"
 #include "editing/edit_control.h"
@@ -49,7 +49,7 @@ int chooseRecentSlot(const wchar_t* path) {
   return oldest;
 }
 
-bool recordRecentFile(const wchar_t* path, std::int32_t now) {
+bool recordRecentFile(const wchar_t* path, UnixSeconds now) {
   if (wcsnlen(path, RECENT_PATH_UNITS) == RECENT_PATH_UNITS) return false;
   RecentFileEntry& entry = recentFiles[chooseRecentSlot(path)];
   setRecentPath(entry, path);
@@ -58,7 +58,7 @@ bool recordRecentFile(const wchar_t* path, std::int32_t now) {
 }
 
 void updateRecentFiles(const wchar_t* path) {
-  if (path && *path) recordRecentFile(path, static_cast<std::int32_t>(std::time(nullptr)));
+  if (path && *path) recordRecentFile(path, unixTimeNow());
   rebuildRecentMenu();
 }
 

@@ -1,15 +1,16 @@
 // The seven recently used files under File > Recent files, kept in the
 // configuration file as file1..file7.
 #pragma once
-#include <cstdint>
 #include <string>
+
+#include "document/unix_seconds.h"
 
 constexpr int RECENT_FILE_SLOTS = 7;
 constexpr int RECENT_PATH_UNITS = 300;  // with the terminator
 
 struct RecentFileEntry {
   wchar_t path[RECENT_PATH_UNITS] = {};  // empty when the slot is free
-  std::int32_t lastUsed = 0;             // seconds since 1970, as time() gives them
+  UnixSeconds lastUsed = 0;              // the last open or save
 };
 
 extern RecentFileEntry recentFiles[RECENT_FILE_SLOTS];
@@ -21,7 +22,7 @@ bool setRecentPath(RecentFileEntry& entry, const wchar_t* path);
 // else the one used longest ago (the first of equals).
 int chooseRecentSlot(const wchar_t* path);
 // Records a use of path at time now. False when the path does not fit a slot.
-bool recordRecentFile(const wchar_t* path, std::int32_t now);
+bool recordRecentFile(const wchar_t* path, UnixSeconds now);
 // Records path (when given) as used now, then rebuilds the Recent files menu.
 void updateRecentFiles(const wchar_t* path);
 std::wstring recentMenuText(int slot);

@@ -32,7 +32,7 @@ class ExternalChange : public DocumentTest {
 TEST_F(ExternalChange, UnmodifiedDocumentIsReloadedSilently) {
   SendMessageW(editControl, EM_SETSEL, 3, 4);
   writeFromOutside("version 2");
-  const std::uint32_t before = documentState.lastLoadTime;
+  const UnixSeconds before = documentState.lastLoadTime;
   expectNoDialog([] { activateMainWindow(); }, "silent reload");
   EXPECT_EQ(editText(), L"version 2");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(3), DWORD(4)));
@@ -66,7 +66,7 @@ TEST_F(ExternalChange, ReloadDecodesWithTheSelectedEncoding) {
 TEST_F(ExternalChange, ModifiedDocumentAsksEveryActivationUntilYes) {
   typeText(L"mine ");
   writeFromOutside("version 2");
-  const std::uint32_t loaded = documentState.lastLoadTime;
+  const UnixSeconds loaded = documentState.lastLoadTime;
   {
     DialogAnswerer answer(pressButton(IDNO));
     activateMainWindow();
@@ -91,7 +91,7 @@ TEST_F(ExternalChange, LockedFileWaitsUntilItIsReleased) {
   writeFromOutside("version 2");
   HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(fileWriteTime(path.c_str()), 0u);
+  EXPECT_EQ(fileWriteTime(path.c_str()), 0);
   expectNoDialog([] { activateMainWindow(); }, "locked file");
   EXPECT_EQ(editText(), L"version 1") << "a file being written is not read";
   CloseHandle(lock);

@@ -25,7 +25,7 @@ TEST_F(Opening, ReplacesTheWholeDocumentState) {
   setModified(editControl, true);
   setEncoding(65001);
   setLineEnding(LINE_ENDING_CR);
-  const auto before = static_cast<std::uint32_t>(unixTimeNow());
+  const UnixSeconds before = unixTimeNow();
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   EXPECT_EQ(editText(), L"one\r\ntwo");
   EXPECT_FALSE(modified());
@@ -36,7 +36,7 @@ TEST_F(Opening, ReplacesTheWholeDocumentState) {
   EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"lines.txt"));
   EXPECT_GE(documentState.lastLoadTime, before);
-  EXPECT_LE(documentState.lastLoadTime, static_cast<std::uint32_t>(unixTimeNow()));
+  EXPECT_LE(documentState.lastLoadTime, unixTimeNow());
 }
 
 // Another program changed one line of a large file: the reload hands the
@@ -229,6 +229,22 @@ TEST_F(Opening, ReaderPadsAndRefusesOversizedFiles) {
   FileBytes grown = readWholeFile(large.c_str());
   EXPECT_EQ(grown.size, 100000u);
   EXPECT_EQ(grown.buffer.find_first_not_of('z'), 100000u);
+}
+
+// Times before 1970 and after 2038 read back as they are: a file written in
+// 1960 is not newer than the document loaded now.
+TEST_F(Opening, FileTimesBeforeAndLongAfter1970ReadBackExactly) {
+  const std::wstring path = makeFile(L"dated.txt", "dated");
+  for (const UnixSeconds seconds : {UnixSeconds{-315619200}, UnixSeconds{0}, UnixSeconds{1700000000},
+                                    UnixSeconds{4102444800}}) {
+    setWriteTime(path, seconds);
+    EXPECT_EQ(fileWriteTime(path.c_str()), seconds);
+  }
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  setEditText(L"mine");
+  setWriteTime(path, -315619200);
+  expectNoDialog([] { checkExternalChange(); }, "a file from 1960");
+  EXPECT_EQ(editText(), L"mine");
 }
 
 // Bytes that pass a naive UTF-8 walk but are no UTF-8 (overlong forms,

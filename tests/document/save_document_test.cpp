@@ -58,7 +58,7 @@ TEST_F(Saving, SavedDocumentTakesTheName) {
   EXPECT_FALSE(modified());
   EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"named.txt"));
-  EXPECT_LE(static_cast<std::uint32_t>(fileWriteTime(path.c_str())), documentState.lastLoadTime);
+  EXPECT_LE(fileWriteTime(path.c_str()), documentState.lastLoadTime);
   expectNoDialog([] { activateMainWindow(); }, "our own save is no outside change");
   EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"}) << "nothing left beside it";
   typeText(L" more");

@@ -60,9 +60,9 @@ HWND processDialogTitled(const wchar_t* title) {
 }
 
 bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
+    if (GetTickCount64() - start > timeoutMs) return false;
     Sleep(10);
   }
   return true;

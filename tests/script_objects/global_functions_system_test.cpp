@@ -54,9 +54,9 @@ TEST_F(GlobalSystem, SleepRefusesTimesBelowOneMillisecond) {
   EXPECT_NE(errorOf("sleep('soon')").find("bad argument #1 to 'sleep' (number expected, got string)"),
             std::string::npos);
   EXPECT_EQ(runLua("sleep(1.9)"), std::nullopt);
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(runLua("sleep('120')"), std::nullopt);
-  EXPECT_GE(GetTickCount() - start, 100u);
+  EXPECT_GE(GetTickCount64() - start, 100u);
 }
 
 TEST_F(GlobalSystem, BeepAndPlaySoundCheckTheirArguments) {
@@ -64,9 +64,9 @@ TEST_F(GlobalSystem, BeepAndPlaySoundCheckTheirArguments) {
   EXPECT_NE(errorOf("beep('high')").find("bad argument #1 to 'beep' (number expected, got string)"),
             std::string::npos);
   EXPECT_NE(errorOf("beep(1, {})").find("bad argument #2 to 'beep'"), std::string::npos);
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   EXPECT_EQ(runLua("playSound('no such sound.wav')"), std::nullopt) << "a failure to play is silent";
-  EXPECT_LT(GetTickCount() - start, 2000u);
+  EXPECT_LT(GetTickCount64() - start, 2000u);
   EXPECT_NE(errorOf("playSound()").find("bad argument #1 to 'playSound' (string expected"),
             std::string::npos);
 }

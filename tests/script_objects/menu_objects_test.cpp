@@ -374,8 +374,8 @@ TEST_F(MenuObjects, ABackgroundScriptCanAddAnItemWithAShortcut) {
     end)
     return done)"),
             "false");
-  const DWORD deadline = GetTickCount() + 5000;
-  while (inHost("return done") != "true" && GetTickCount() < deadline) {
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  while (inHost("return done") != "true" && GetTickCount64() < deadline) {
     pumpMessages();
     Sleep(10);
   }

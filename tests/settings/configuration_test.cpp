@@ -105,7 +105,7 @@ TEST_F(ConfigurationTest, ReadsRecentFiles) {
     std::string text;
     int slot;  // -1: every slot stays empty
     std::wstring path;
-    int lastUsed;
+    UnixSeconds lastUsed;
   };
   const std::string longest(RECENT_PATH_UNITS - 1, 'a');
   const Case cases[] = {
@@ -117,6 +117,7 @@ TEST_F(ConfigurationTest, ReadsRecentFiles) {
       {"File7=C:\\x.txt@-5\r\n", 6, L"C:\\x.txt", -5},
       {"file2=C:\\me@home\\a.txt@100\r\n", 1, L"C:\\me", 0},
       {"file4=C:\\caf\xe9.txt@9\r\n", 3, L"C:\\caf\u00e9.txt", 9},
+      {"file6=C:\\late.txt@4102444800\r\n", 5, L"C:\\late.txt", 4102444800},  // 2100, past 32 bits
       {"file5=C:\\a-much-longer-name.txt@1\r\nfile5=C:\\b.txt@2\r\n", 4, L"C:\\b.txt", 2},
       {"file1=" + longest + "@3\r\n", 0, std::wstring(longest.begin(), longest.end()), 3},
       // One unit more would not fit the slot: refused rather than cut to another name.
@@ -185,12 +186,14 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   recentFiles[0].lastUsed = 1700000000;
   setRecentPath(recentFiles[4], L"D:\\a b\\c.log");
   recentFiles[4].lastUsed = -2;
+  setRecentPath(recentFiles[6], L"C:\\late.txt");
+  recentFiles[6].lastUsed = 4102444800;
 
   const std::string expected =
       "defaultEncoding=65001\r\ndefaultLineEnding=1\r\ndefaultTabSpaces=4\r\n"
       "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
       "fontFace=Lucida Console\r\nfontSize=10\r\nscriptEncoding=65001\r\n"
-      "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\n";
+      "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\nfile7=C:\\late.txt@4102444800\r\n";
   // A name outside the ANSI code page: the file is read and written wide.
   const std::wstring path = temporaryPath(L"welo-\u043f\u0430\u043f\u043a\u0430-\u4e16\u754c.ini");
   EXPECT_TRUE(writeConfiguration(path.c_str()));

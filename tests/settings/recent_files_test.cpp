@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <ctime>
 #include <string>
 
 #include "app/main_window.h"
 #include "document/document_state.h"
+#include "document/file_access.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "editing/edit_control.h"
@@ -94,12 +94,12 @@ TEST_F(RecentFilesTest, TheMenuListsTheSlotsInOrderWithEmptyOnesDisabled) {
     EXPECT_EQ(disabled, expected[slot][4] == L'\0');
   }
 
-  const std::int32_t before = static_cast<std::int32_t>(std::time(nullptr));
+  const UnixSeconds before = unixTimeNow();
   updateRecentFiles(L"E:\\new.txt");
   EXPECT_EQ(menuText(1), L"&2. E:\\new.txt");
   EXPECT_FALSE(GetMenuState(recentMenu(), 1, MF_BYPOSITION) & MF_DISABLED);
   EXPECT_GE(recentFiles[1].lastUsed, before);
-  EXPECT_LE(recentFiles[1].lastUsed, static_cast<std::int32_t>(std::time(nullptr)));
+  EXPECT_LE(recentFiles[1].lastUsed, unixTimeNow());
   EXPECT_EQ(GetMenuItemCount(recentMenu()), RECENT_FILE_SLOTS);
 
   updateRecentFiles(nullptr);  // the menu only, nothing recorded

@@ -49,8 +49,8 @@ HWND findProcessDialog(const std::vector<HWND>& ignored) {
 
 DialogAnswerer::DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs)
     : thread_([this, act, timeoutMs, scriptWindows = modelessDialogs.windows] {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < timeoutMs) {
+        const ULONGLONG start = GetTickCount64();
+        while (GetTickCount64() - start < timeoutMs) {
           if (HWND box = findProcessDialog(scriptWindows)) {
             Sleep(50);  // let it finish initialising
             title_ = textOf(box);

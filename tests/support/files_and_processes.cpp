@@ -39,13 +39,13 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
 }
 
 HWND findTopLevel(DWORD processId, const wchar_t* className, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   do {
     WindowSearch search{processId, className, nullptr};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
     pumpFor(20);
-  } while (GetTickCount() - start < timeoutMs);
+  } while (GetTickCount64() - start < timeoutMs);
   return nullptr;
 }
 
@@ -95,9 +95,9 @@ std::string readBytes(const std::wstring& path) {
 
 bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void setWriteTime(const std::wstring& path, unsigned long long seconds) {
+void setWriteTime(const std::wstring& path, long long seconds) {
   ULARGE_INTEGER ticks;
-  ticks.QuadPart = (seconds + 11644473600ull) * 10000000ull;
+  ticks.QuadPart = static_cast<unsigned long long>(seconds + 11644473600ll) * 10000000ull;
   FILETIME time = {ticks.LowPart, ticks.HighPart};
   HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
@@ -137,11 +137,11 @@ std::function<void(HWND)> answerInOrder(DialogSequence& sequence) {
 }
 
 bool waitPumping(HANDLE object, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   for (;;) {
-    const DWORD elapsed = GetTickCount() - start;
+    const ULONGLONG elapsed = GetTickCount64() - start;
     if (elapsed >= timeoutMs) return WaitForSingleObject(object, 0) == WAIT_OBJECT_0;
-    DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+    DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, static_cast<DWORD>(timeoutMs - elapsed), QS_ALLINPUT);
     if (result == WAIT_OBJECT_0) return true;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -248,13 +248,13 @@ BOOL CALLBACK matchTitle(HWND window, LPARAM context) {
 }  // namespace
 
 HWND waitForTitle(const std::wstring& title, DWORD processId, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   do {
     TitleSearch search{title, processId, nullptr};
     EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
     pumpFor(20);
-  } while (GetTickCount() - start < timeoutMs);
+  } while (GetTickCount64() - start < timeoutMs);
   return nullptr;
 }
 

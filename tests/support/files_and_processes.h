@@ -11,8 +11,8 @@
 void writeBytes(const std::wstring& path, const std::string& bytes);
 std::string readBytes(const std::wstring& path);
 bool fileExists(const std::wstring& path);
-// Sets the file's last-write time to that many seconds since 1970 (UTC).
-void setWriteTime(const std::wstring& path, unsigned long long seconds);
+// Sets the file's last-write time to that many seconds since 1970 (UTC; before it when negative).
+void setWriteTime(const std::wstring& path, long long seconds);
 
 // A DialogAnswerer action for the Open and Save as dialogs: types the name into
 // the file name field and presses OK.

@@ -32,9 +32,9 @@ std::string luaValue(const std::string& expression) {
 }
 
 bool waitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
+  const ULONGLONG start = GetTickCount64();
   while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
+    if (GetTickCount64() - start > timeoutMs) return false;
     pumpMessages();
     Sleep(5);
   }
