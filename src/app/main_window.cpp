@@ -29,7 +29,7 @@
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
-#include "script/ui_call.h"
+#include "script/sent_ui_calls.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/window_object.h"
 #include "search/search_commands.h"

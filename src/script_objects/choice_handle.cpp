@@ -8,7 +8,7 @@
 
 #include "lauxlib.h"
 #include "script/script_text.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/edit_handle.h"
 #include "script_objects/object_helpers.h"

@@ -9,7 +9,7 @@
 #include "resources/resource_ids.h"
 #include "script/handler_calls.h"
 #include "script/script_text.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/key_descriptions.h"

@@ -5,7 +5,7 @@
 #include "script/handler_calls.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/modeless_dialog_list.h"
 

@@ -10,7 +10,7 @@
 #include "script/script_activity.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "resources/messages.h"
 
 BeepSound beepSound(int a, int b) {

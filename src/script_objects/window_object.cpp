@@ -13,7 +13,7 @@
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 #include "script_objects/object_helpers.h"

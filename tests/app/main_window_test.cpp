@@ -7,7 +7,7 @@
 #include "app/format_menu.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "script/ui_call.h"
+#include "script/sent_ui_calls.h"
 #include "document/document_state.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"
@@ -16,7 +16,7 @@
 #include "editing/undo_history.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/editor_state.h"
-#include "script/ui_call.h"
+#include "script/sent_ui_calls.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/editor_events.h"
@@ -18,7 +18,7 @@
 #include "script_objects/object_helpers.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 #include "support/editor_fixture.h"
 
 namespace {

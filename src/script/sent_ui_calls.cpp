@@ -1,4 +1,4 @@
-#include "script/ui_call.h"
+#include "script/sent_ui_calls.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "script/ui_thread_call.h"
+#include "script/run_on_ui_thread.h"
 
 #include "editing/edit_control.h"
 #include "script/script_lock.h"

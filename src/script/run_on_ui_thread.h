@@ -4,7 +4,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "script/ui_call.h"
+#include "script/sent_ui_calls.h"
 
 // Runs the call on the UI thread: there at once; from another thread through
 // the main window's UM_CALL, waiting until the UI thread has run it and

@@ -1,4 +1,5 @@
-// Work that another thread asks the main thread to run (sent, so the caller waits).
+// A call that another thread asks the main thread to run (sent, so the
+// caller waits), and the record of the calls this process is sending.
 #pragma once
 #include <windows.h>
 
