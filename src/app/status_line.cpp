@@ -56,9 +56,13 @@ void statusKeyReleased(WPARAM) {
 }
 
 // Between two key presses the status line hands its text out once, so a
-// screen reader polling it is not flooded with repeats.
+// screen reader polling it is not flooded with repeats. Later readers get an
+// empty text, not whatever their buffer held.
 LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETTEXT && editor.statusReadCount++ > 0) return 0;
+  if (message == WM_GETTEXT && editor.statusReadCount++ > 0) {
+    if (wParam > 0 && lParam) reinterpret_cast<wchar_t*>(lParam)[0] = L'\0';
+    return 0;
+  }
   return CallWindowProcW(editor.statusPreviousProc, window, message, wParam, lParam);
 }
 

@@ -53,6 +53,10 @@ TEST(StatusLine, HandsItsTextOutOnceBetweenKeyPresses) {
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
   EXPECT_STREQ(buffer, L"Li 1, col 4, 100%");
   EXPECT_EQ(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_STREQ(buffer, L"") << "a later read gets an empty text, not what the buffer held";
+  lstrcpyW(buffer, L"kept");
+  EXPECT_EQ(SendMessageW(editor.statusLine, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_STREQ(buffer, L"kept") << "a buffer of no units is not written";
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXTLENGTH, 0, 0), 0);
   pressKey(editControl, VK_LEFT);
   EXPECT_GT(SendMessageW(editor.statusLine, WM_GETTEXT, 80, reinterpret_cast<LPARAM>(buffer)), 0);
