@@ -1,6 +1,7 @@
 #include "app/message_loop.h"
 
 #include "app/editor_state.h"
+#include "app/fatal_error.h"
 #include "document/document_state.h"
 #include "editing/edit_control.h"
 #include "editing/modifier_keys.h"
@@ -87,12 +88,21 @@ void processMessage(MSG& message) {
   DispatchMessageW(&message);
 }
 
-int runMessageLoop() {
-  MSG message;
-  // 0 is the quit message; -1 is a message the system could not deliver
-  // (another process's oversized data, say), which must not end the editor.
-  while (BOOL got = GetMessageW(&message, nullptr, 0, 0))
-    if (got != -1) processMessage(message);
+BOOL nextQueuedMessage(MSG& message) { return GetMessageW(&message, nullptr, 0, 0); }
+
+int runMessageLoop(MessageSource next) {
+  MSG message = {};
+  int failures = 0;
+  // One undeliverable message (another process's oversized data, say) must
+  // not end the editor; a loop that gets nothing else would only spin.
+  while (BOOL got = next(message)) {
+    if (got != -1) {
+      failures = 0;
+      processMessage(message);
+    } else if (++failures == MESSAGE_FAILURES_IN_A_ROW) {
+      handleFatalError(0);
+    }
+  }
   return static_cast<int>(message.wParam);
 }
 

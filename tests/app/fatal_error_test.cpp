@@ -8,6 +8,7 @@
 
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
+#include "app/message_loop.h"
 #include "resources/resource_ids.h"
 #include "script/run_on_ui_thread.h"
 #include "script/sent_ui_calls.h"
@@ -108,6 +109,13 @@ TEST(FatalErrorChild, DISABLED_UncaughtException) {
   faultOnAnotherThread([] { throw std::bad_alloc(); });
 }
 
+// A message queue that only ever fails: the loop must not spin for ever.
+TEST(FatalErrorChild, DISABLED_MessageLoopKeepsFailing) {
+  startChildEditor();
+  DialogAnswerer answer(recordMessage, 20000);
+  runMessageLoop([](MSG&) -> BOOL { return -1; });
+}
+
 // The signals a C runtime raises for faults: 11, 8 and 4.
 TEST(FatalErrorChild, DISABLED_RaisedSignal) {
   startChildEditor();
@@ -151,6 +159,8 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
       {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
        std::string("a\0\r\0\n\0b\0", 8)},
       {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+      {"a message queue that keeps failing", L"MessageLoopKeepsFailing", L"x", CURRENT_FOLDER,
+       std::string("x\0", 2)},
       {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGSEGV},
       {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGFPE},
       {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGILL},

@@ -164,4 +164,42 @@ TEST_F(WindowCycle, CtrlTabNeverReachesTheText) {
   EXPECT_EQ(editText(), L"");
 }
 
+// A message source that plays a script: failures, one character typed into
+// the text, more failures, then the quit message.
+struct ScriptedSource {
+  static inline std::vector<int> steps;  // -1 a failure, 0 the quit message, else a character
+  static inline size_t next = 0;
+  static BOOL get(MSG& message) {
+    const int step = steps.at(next++);
+    message = {};
+    if (step == 0) {
+      message.message = WM_QUIT;
+      message.wParam = 7;
+      return 0;
+    }
+    if (step < 0) return -1;
+    message.hwnd = editControl;
+    message.message = WM_CHAR;
+    message.wParam = static_cast<WPARAM>(step);
+    return TRUE;
+  }
+};
+
+// Failures short of the limit, each run of them broken by a real message,
+// are skipped: the loop goes on to the quit message. (A source that keeps
+// failing ends the process; the fatal error tests run that in a child.)
+TEST(MessageLoop, FailuresInARowShortOfTheLimitAreSkipped) {
+  resetDocument();
+  const std::vector<int> failures(MESSAGE_FAILURES_IN_A_ROW - 1, -1);
+  ScriptedSource::steps = failures;
+  ScriptedSource::steps.push_back('a');
+  ScriptedSource::steps.insert(ScriptedSource::steps.end(), failures.begin(), failures.end());
+  ScriptedSource::steps.push_back('b');
+  ScriptedSource::steps.push_back(0);
+  ScriptedSource::next = 0;
+  EXPECT_EQ(runMessageLoop(ScriptedSource::get), 7);
+  EXPECT_EQ(ScriptedSource::next, ScriptedSource::steps.size());
+  EXPECT_EQ(editText(), L"ab");
+}
+
 }  // namespace
