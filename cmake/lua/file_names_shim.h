@@ -13,6 +13,10 @@
 #define remove scriptFileRemove
 #define rename scriptFileRename
 #define tmpnam scriptTemporaryName
+#define tmpfile scriptTemporaryFile
+// luaconf.h sizes os.tmpname's buffer by L_tmpnam, made for names in the root.
+#undef L_tmpnam
+#define L_tmpnam SCRIPT_TEMPORARY_NAME_BYTES
 #define getenv scriptEnvironmentValue
 #define system scriptSystemCommand
 #define GetModuleFileNameA scriptModuleFileName

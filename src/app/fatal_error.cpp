@@ -57,12 +57,6 @@ std::optional<std::wstring> editorTextForBackup() {
   return text;
 }
 
-std::wstring temporaryFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  GetTempPathW(MAX_PATH + 1, folder);
-  return folder;
-}
-
 void onSignal(int signalNumber) { handleFatalError(signalNumber); }
 
 LONG WINAPI onUnhandledException(EXCEPTION_POINTERS*) { handleFatalError(0); }

@@ -47,21 +47,6 @@ std::wstring folderOf(const wchar_t* path) {
   return separator == std::wstring::npos ? std::wstring() : text.substr(0, separator + 1);
 }
 
-// A new empty file beside path, named as GetTempFileNameW names them. Made
-// here because that call takes a MAX_PATH buffer: Windows refuses longer
-// folders and Wine writes past the buffer.
-std::optional<std::wstring> makeFileBeside(const wchar_t* path) {
-  const std::wstring folder = folderOf(path);
-  const DWORD start = static_cast<DWORD>(GetTickCount64()) ^ (GetCurrentProcessId() << 4);
-  for (DWORD attempt = 0; attempt < 0x10000; ++attempt) {
-    wchar_t name[16] = {};
-    swprintf(name, 16, L"wel%04X.tmp", static_cast<unsigned>((start + attempt) & 0xFFFF));
-    const std::wstring candidate = folder + name;
-    if (openFile(candidate.c_str(), GENERIC_WRITE, 0, CREATE_NEW)) return candidate;
-    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -144,7 +129,7 @@ bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t
   if (existed && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
     return failWith(ERROR_ACCESS_DENIED);
   if (existed && !mayReplace(path)) return false;
-  std::optional<std::wstring> fresh = makeFileBeside(path);
+  std::optional<std::wstring> fresh = makeNewFileIn(folderOf(path));
   if (!fresh) return write(path);
   if (!write(fresh->c_str())) return discard(*fresh);
   // Replacing keeps the file's attributes; a plain move serves a new file.
@@ -155,6 +140,38 @@ bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t
   // The old file is gone (or there was none): the new content takes its name.
   // Where even that fails the text is still in the editor, which says so.
   return MoveFileExW(fresh->c_str(), path, MOVEFILE_REPLACE_EXISTING) != 0 || discard(*fresh);
+}
+
+std::wstring temporaryFolder() {
+  std::wstring folder(MAX_PATH + 1, L'\0');
+  DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+  if (length > folder.size()) {
+    folder.resize(length);
+    length = GetTempPathW(length, folder.data());
+  }
+  folder.resize(length < folder.size() ? length : 0);
+  return folder;
+}
+
+// GetTempFileNameW's names, made here because that call takes a MAX_PATH
+// buffer: Windows refuses longer folders and Wine writes past the buffer.
+std::optional<std::wstring> createUniqueFile(const std::wstring& folder,
+                                             const std::function<bool(const wchar_t* name)>& create) {
+  const DWORD start = static_cast<DWORD>(GetTickCount64()) ^ (GetCurrentProcessId() << 4);
+  for (DWORD attempt = 0; attempt < 0x10000; ++attempt) {
+    wchar_t name[16] = {};
+    swprintf(name, 16, L"wel%04X.tmp", static_cast<unsigned>((start + attempt) & 0xFFFF));
+    const std::wstring candidate = folder + name;
+    if (create(candidate.c_str())) return candidate;
+    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::wstring> makeNewFileIn(const std::wstring& folder) {
+  return createUniqueFile(folder, [](const wchar_t* name) {
+    return openFile(name, GENERIC_WRITE, 0, CREATE_NEW) != nullptr;
+  });
 }
 
 std::optional<std::wstring> fullPath(const wchar_t* path) {

@@ -36,6 +36,18 @@ bool writeWholeFile(const wchar_t* path, const void* bytes, size_t count);
 // On failure nothing new is left in the folder and GetLastError tells why.
 bool writeFileSafely(const wchar_t* path, const std::function<bool(const wchar_t* target)>& write);
 
+// The system's folder for temporary files, with its separator.
+std::wstring temporaryFolder();
+// Makes a file in folder (ending in a separator; empty: the current folder)
+// under a name no file there has yet, of the form welXXXX.tmp: create(name)
+// makes it as CREATE_NEW does and says whether it did. The name made, or none
+// when create failed for another reason than a taken name (GetLastError
+// tells why). No MAX_PATH limit on the folder, as GetTempFileNameW has.
+std::optional<std::wstring> createUniqueFile(const std::wstring& folder,
+                                             const std::function<bool(const wchar_t* name)>& create);
+// The same for an empty file, closed again.
+std::optional<std::wstring> makeNewFileIn(const std::wstring& folder);
+
 // The path made full against the current folder as it is now, so a later
 // change of that folder cannot make it name another file. No value when the
 // system cannot form one; GetLastError then tells why.

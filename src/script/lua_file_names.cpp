@@ -1,9 +1,14 @@
 #include "script/lua_file_names.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 
+#include "document/file_access.h"
 #include "document/program_folder.h"
 #include "script/script_text.h"
 
@@ -49,12 +54,33 @@ int scriptFileRemove(const char* path) { return _wremove(wide(path).c_str()); }
 int scriptFileRename(const char* from, const char* to) { return _wrename(wide(from).c_str(), wide(to).c_str()); }
 
 char* scriptTemporaryName(char* buffer) {
-  const wchar_t* name = _wtmpnam(nullptr);
+  const std::optional<std::wstring> name = makeNewFileIn(temporaryFolder());
   if (!name) return nullptr;
-  const std::string text = scriptText(name);
-  if (text.empty() || text.size() >= L_tmpnam) return nullptr;
-  copyOut(text, buffer, L_tmpnam);
+  const std::string text = scriptText(*name);
+  if (text.empty() || text.size() >= SCRIPT_TEMPORARY_NAME_BYTES) {
+    DeleteFileW(name->c_str());
+    return nullptr;
+  }
+  copyOut(text, buffer, SCRIPT_TEMPORARY_NAME_BYTES);
   return buffer;
+}
+
+FILE* scriptTemporaryFile() {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const bool made = createUniqueFile(temporaryFolder(), [&handle](const wchar_t* name) {
+    handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    return handle != INVALID_HANDLE_VALUE;
+  }).has_value();
+  if (!made) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* file = _fdopen(descriptor, "w+b");
+  if (!file) _close(descriptor);
+  return file;
 }
 
 char* scriptEnvironmentValue(const char* name) {

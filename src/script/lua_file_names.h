@@ -1,7 +1,7 @@
 // The system calls that Lua's own libraries make with file names and other
 // system text (io.open, io.lines, io.input, io.output, io.popen, dofile,
-// loadfile, require, os.remove, os.rename, os.tmpname, os.getenv,
-// os.execute), taking and giving script text (script_text.h) and reaching
+// loadfile, require, os.remove, os.rename, os.tmpname, io.tmpfile,
+// os.getenv, os.execute), taking and giving script text (script_text.h) and reaching
 // the wide API, so a name works whatever its characters. The Lua build is
 // pointed at them by lua_build_shim.h; each behaves as the call it stands for.
 #pragma once
@@ -14,8 +14,14 @@ FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream);
 FILE* scriptPipeOpen(const char* command, const char* mode);
 int scriptFileRemove(const char* path);
 int scriptFileRename(const char* from, const char* to);
-// A name of L_tmpnam bytes at most, into buffer.
+// os.tmpname and io.tmpfile, in the temporary folder (msvcrt's own name files
+// in the root of the drive, where an ordinary user cannot write). The name's
+// file is made at once, empty, so no other program can take it; the buffer
+// holds SCRIPT_TEMPORARY_NAME_BYTES.
+constexpr int SCRIPT_TEMPORARY_NAME_BYTES = 4 * (MAX_PATH + 16);
 char* scriptTemporaryName(char* buffer);
+// Read and write, binary, removed as it is closed (or the process ends).
+FILE* scriptTemporaryFile();
 // Valid until the next call; Lua copies it at once.
 char* scriptEnvironmentValue(const char* name);
 int scriptSystemCommand(const char* command);

@@ -226,6 +226,59 @@ TEST_F(ScriptEncodingTest, LuaFileFunctionsTakeUtf8Names) {
   ASSERT_EQ(runLua("package.loaded['\xE6\xA8\xA1\xE5\x9D\x97'] = nil"), std::nullopt);
 }
 
+// The temporary folder for the length of a scope (TMP and TEMP, which
+// GetTempPathW reads).
+class TemporaryFolderScope {
+ public:
+  explicit TemporaryFolderScope(const std::wstring& folder) : tmp_(value(L"TMP")), temp_(value(L"TEMP")) {
+    SetEnvironmentVariableW(L"TMP", (folder + L"\\").c_str());
+    SetEnvironmentVariableW(L"TEMP", (folder + L"\\").c_str());
+  }
+  ~TemporaryFolderScope() {
+    SetEnvironmentVariableW(L"TMP", tmp_.c_str());
+    SetEnvironmentVariableW(L"TEMP", temp_.c_str());
+  }
+
+ private:
+  static std::wstring value(const wchar_t* name) {
+    wchar_t text[MAX_PATH * 2] = {};
+    GetEnvironmentVariableW(name, text, MAX_PATH * 2);
+    return text;
+  }
+  std::wstring tmp_, temp_;
+};
+
+// os.tmpname and io.tmpfile make their files in the temporary folder, named
+// in any characters: os.tmpname's at once (so its name is taken), io.tmpfile's
+// gone again once it is closed.
+TEST_F(ScriptEncodingTest, TemporaryFilesAreMadeInTheTemporaryFolder) {
+  ScriptEncodingScope scope(65001);
+  TempFolder temporary;
+  const std::wstring folder = temporary.file(L"\u4e34\u65f6 \u041f\u0430\u043f\u043a\u0430");
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  TemporaryFolderScope redirected(folder);
+  ASSERT_EQ(runLua(R"(
+    named = os.tmpname()
+    assert(io.open(named, 'r'), 'made at once'):close()
+    local file = assert(io.open(named, 'w'))
+    file:write('named')
+    file:close()
+    unnamed = assert(io.tmpfile())
+    unnamed:write('unnamed')
+    unnamed:seek('set'))"),
+            std::nullopt);
+  const std::string named = luaValue("named");
+  EXPECT_EQ(named.substr(0, utf8Of(folder).size() + 1), utf8Of(folder) + "\\") << named;
+  const std::vector<std::wstring> open = TempFolder::namesIn(folder);
+  EXPECT_EQ(open.size(), 2u) << "the named file and the open unnamed one";
+  EXPECT_EQ(luaValue("unnamed:read('*a')"), "unnamed");
+  ASSERT_EQ(runLua("unnamed:close()"), std::nullopt);
+  const std::vector<std::wstring> left = TempFolder::namesIn(folder);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(readFile(folder + L"\\" + left[0]), "named");
+  EXPECT_EQ(utf8Of(folder + L"\\" + left[0]), named);
+}
+
 // A native function that runs out of memory gives the script error "not
 // enough memory"; the state goes on working.
 TEST_F(ScriptEncodingTest, MemoryFailureInANativeIsAScriptError) {

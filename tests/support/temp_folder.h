@@ -13,7 +13,9 @@ class TempFolder {
   const std::wstring& path() const { return path_; }
   std::wstring file(const std::wstring& name) const { return path_ + L"\\" + name; }
   // The names of the files in it, sorted.
-  std::vector<std::wstring> names() const;
+  std::vector<std::wstring> names() const { return namesIn(path_); }
+  // The same for any folder.
+  static std::vector<std::wstring> namesIn(const std::wstring& folder);
 
  private:
   std::wstring path_;
