@@ -7,7 +7,7 @@
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
-#include "document_fixture.h"
+#include "support/document_test.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "settings/recent_files.h"

@@ -2,7 +2,7 @@
 
 #include "app/status_line.h"
 #include "document/document_state.h"
-#include "document_fixture.h"
+#include "support/document_test.h"
 #include "support/editor_fixture.h"
 #include "support/shell_drop.h"
 

@@ -6,7 +6,7 @@
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/open_document.h"
-#include "document_fixture.h"
+#include "support/document_test.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
 #include "support/editor_fixture.h"

@@ -4,7 +4,7 @@
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
-#include "document_fixture.h"
+#include "support/document_test.h"
 #include "editing/edit_control.h"
 #include "support/editor_fixture.h"
 

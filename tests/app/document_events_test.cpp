@@ -10,7 +10,7 @@
 #include "document/save_document.h"
 #include "editing/edit_control.h"
 #include "resources/resource_ids.h"
-#include "script_fixture.h"
+#include "script/script_fixture.h"
 #include "support/editor_fixture.h"
 
 namespace {

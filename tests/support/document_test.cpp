@@ -1,4 +1,4 @@
-#include "document_fixture.h"
+#include "support/document_test.h"
 
 #include "document/document_state.h"
 #include "document/format_setters.h"
