@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/editor_state.h"
 #include "app/status_line.h"
 #include "document/document_state.h"
 #include "support/document_test.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-using DroppedFiles = DocumentTest;
+using DroppedFiles = EditorDocumentTest;
 
 // One file, named outside the ANSI code page and with blanks, dropped on an
 // unchanged document opens as File > Open opens it, without a question.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/editor_state.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
@@ -14,10 +15,10 @@ constexpr wchar_t RELOAD_QUESTION[] =
     L"The currently opened file has been modified by another process. Would you like to reload it "
     L"?\r\nYou may loose unsaved work.";
 
-class ExternalChange : public DocumentTest {
+class ExternalChange : public EditorDocumentTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
+    EditorDocumentTest::SetUp();
     path = makeFile(L"watched.txt", "version 1");
     ASSERT_TRUE(openDocument(path.c_str(), 0));
   }

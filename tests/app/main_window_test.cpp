@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -153,6 +154,28 @@ TEST(MainWindow, AcceleratorRunsItsCommandThroughTheLoop) {
   setEditText(L"abc", 1, 1);
   pressKey(editControl, 'A', MODIFIER_CTRL);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{0}, DWORD{3}));
+}
+
+// The second cursor's keys: F4 plants or swaps, Shift+F4 joins, Ctrl+Shift+A
+// selects from it to the caret.
+TEST(MainWindow, SecondCursorKeysRunTheirCommands) {
+  resetDocument();
+  setEditText(L"0123456789", 4, 4);
+  pressKey(editControl, VK_F4);
+  EXPECT_TRUE(secondCursor.active);
+  EXPECT_EQ(secondCursor.position, 4);
+  SendMessageW(editControl, EM_SETSEL, 8, 8);
+  pressKey(editControl, VK_F4);
+  EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4}));
+  EXPECT_EQ(secondCursor.position, 8);
+  pressKey(editControl, 'A', MODIFIER_CTRL | MODIFIER_SHIFT);
+  const auto [start, end] = editSelection();
+  EXPECT_EQ(std::min(start, end), 4u);
+  EXPECT_EQ(std::max(start, end), 8u);
+  EXPECT_FALSE(secondCursor.active);
+  pressKey(editControl, VK_F4);
+  pressKey(editControl, VK_F4, MODIFIER_SHIFT);
+  EXPECT_FALSE(secondCursor.active);
 }
 
 TEST(MainWindow, AboutBoxShowsNameAndVersion) {

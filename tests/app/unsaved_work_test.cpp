@@ -55,17 +55,17 @@ const char* nameOf(Answer answer) {
   return "";
 }
 
-class UnsavedWork : public DocumentTest {
+class UnsavedWork : public EditorDocumentTest {
  protected:
   // The files here are written just before use; the check for outside
   // changes would take them for changed by another program.
   void SetUp() override {
-    DocumentTest::SetUp();
+    EditorDocumentTest::SetUp();
     documentState.options &= ~OPTION_AUTO_RELOAD;
   }
   void TearDown() override {
     documentState.options |= OPTION_AUTO_RELOAD;
-    DocumentTest::TearDown();
+    EditorDocumentTest::TearDown();
   }
 };
 

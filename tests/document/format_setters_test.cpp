@@ -1,127 +1,68 @@
+// The setters record the encoding, line ending and indentation and tell the
+// layers above, which draw the Format menu.
+#include "document/format_setters.h"
+
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "app/editor_state.h"
-#include "app/format_menu.h"
-#include "app/main_window.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
-#include "document/encoding_table.h"
-#include "document/format_setters.h"
-#include "resources/resource_ids.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
-HMENU popup(int position) { return GetSubMenu(formatMenu(), position); }
-
-// Positions of the popup's items that carry a check mark.
-std::vector<int> markedItems(int popupPosition) {
-  std::vector<int> marked;
-  HMENU menu = popup(popupPosition);
-  for (int item = 0; item < GetMenuItemCount(menu); ++item)
-    if (GetMenuState(menu, item, MF_BYPOSITION) & MF_CHECKED) marked.push_back(item);
-  return marked;
-}
-
-bool isRadio(int popupPosition, int item) {
-  MENUITEMINFOW info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_FTYPE;
-  GetMenuItemInfoW(popup(popupPosition), item, TRUE, &info);
-  return (info.fType & MFT_RADIOCHECK) != 0;
-}
-
-std::wstring itemText(int popupPosition, UINT id) {
-  wchar_t text[64] = {};
-  GetMenuStringW(popup(popupPosition), id, text, 64, MF_BYCOMMAND);
-  return text;
-}
+int formatChanges = 0;
 
 class FormatSetters : public testing::Test {
  protected:
-  void SetUp() override { ensureEditorStarted(); }
+  void SetUp() override {
+    ensureDocumentWindow();
+    formatChanges = 0;
+    passedOn_ = documentEvents.formatChanged;
+    documentEvents.formatChanged = [] { ++formatChanges; };
+  }
   void TearDown() override {
     setEncoding(0);
     setLineEnding(0);
     setIndentation(0);
-    documentState.defaultTabSpaces = 0;
+    documentEvents.formatChanged = passedOn_;
   }
+  void (*passedOn_)() = nullptr;
 };
 
-TEST_F(FormatSetters, MenuTextsAndIdsMatchTheEncodingTable) {
-  for (int row = 0; row < ENCODING_ROWS; ++row) {
-    EXPECT_EQ(GetMenuItemID(popup(0), row), static_cast<UINT>(encodingTable[row].menuId));
-    EXPECT_EQ(itemText(0, encodingTable[row].menuId), encodingTable[row].menuText);
+// Every value is kept as given, those no menu item stands for too (scripts
+// read them back), and each setting is told once.
+TEST_F(FormatSetters, EncodingAndLineEndingAreKeptAndTold) {
+  struct Case {
+    void (*set)(int);
+    int value;
+    const int* field;
+  } cases[] = {
+      {setEncoding, 65001, &documentState.currentEncoding}, {setEncoding, -5, &documentState.currentEncoding},
+      {setEncoding, 1252, &documentState.currentEncoding},  {setLineEnding, 1, &documentState.currentLineEnding},
+      {setLineEnding, 7, &documentState.currentLineEnding},
+  };
+  for (const Case& c : cases) {
+    formatChanges = 0;
+    c.set(c.value);
+    EXPECT_EQ(*c.field, c.value);
+    EXPECT_EQ(formatChanges, 1) << c.value;
   }
 }
 
-TEST_F(FormatSetters, EncodingMarksItsRowOrNone) {
-  setEncoding(65001);
-  EXPECT_EQ(documentState.currentEncoding, 65001);
-  EXPECT_EQ(markedItems(0), std::vector<int>{2});
-  EXPECT_TRUE(isRadio(0, 2));
-  setEncoding(-5);
-  EXPECT_EQ(markedItems(0), std::vector<int>{7});
-  setEncoding(1252);
-  EXPECT_EQ(documentState.currentEncoding, 1252);
-  EXPECT_TRUE(markedItems(0).empty());
-}
-
-TEST_F(FormatSetters, EncodingCommandsSetTheirRow) {
-  for (int row = 0; row < ENCODING_ROWS; ++row) {
-    command(1210 + row);
-    EXPECT_EQ(documentState.currentEncoding, encodingTable[row].value) << row;
-    EXPECT_EQ(markedItems(0), std::vector<int>{row});
-  }
-}
-
-TEST_F(FormatSetters, LineEnding) {
-  command(CMD_LINE_ENDING_LF);
-  EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_LF);
-  EXPECT_EQ(markedItems(1), std::vector<int>{1});
-  command(CMD_LINE_ENDING_CR);
-  EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_CR);
-  EXPECT_EQ(markedItems(1), std::vector<int>{2});
-  setLineEnding(7);
-  EXPECT_EQ(documentState.currentLineEnding, 7) << "kept for scripts to read back";
-  EXPECT_TRUE(markedItems(1).empty());
-}
-
-TEST_F(FormatSetters, IndentationClampsAndRenamesTheSpacesItem) {
+TEST_F(FormatSetters, IndentationClampsAndSetsTheLevel) {
   struct Case {
     int wanted;
     int stored;
     const wchar_t* level;
-    const wchar_t* spacesText;
-    int marked;
-  } cases[] = {
-      {12, 8, L"        ", L"8 &spaces", 1},
-      {-3, 0, L"\t", L"&Spaces", 0},
-      {3, 3, L"   ", L"3 &spaces", 1},
-      {0, 0, L"\t", L"&Spaces", 0},
-  };
+  } cases[] = {{12, 8, L"        "}, {-3, 0, L"\t"}, {3, 3, L"   "}, {0, 0, L"\t"}};
   for (const Case& c : cases) {
+    formatChanges = 0;
     setIndentation(c.wanted);
     EXPECT_EQ(documentState.tabSpaces, c.stored) << c.wanted;
     EXPECT_STREQ(documentState.indentString(), c.level) << c.wanted;
     EXPECT_EQ(documentState.indentPattern[0], L'^');
-    EXPECT_EQ(itemText(2, CMD_INDENT_SPACES), c.spacesText) << c.wanted;
-    EXPECT_EQ(markedItems(2), std::vector<int>{c.marked}) << c.wanted;
+    EXPECT_EQ(formatChanges, 1) << c.wanted;
   }
-}
-
-TEST_F(FormatSetters, IndentationCommands) {
-  documentState.defaultTabSpaces = 0;
-  command(CMD_INDENT_SPACES);
-  EXPECT_EQ(documentState.tabSpaces, 4) << "without a default, four spaces";
-  documentState.defaultTabSpaces = 2;
-  command(CMD_INDENT_SPACES);
-  EXPECT_EQ(documentState.tabSpaces, 2);
-  command(CMD_INDENT_TABS);
-  EXPECT_EQ(documentState.tabSpaces, 0);
-  EXPECT_STREQ(documentState.indentString(), L"\t");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/status_line.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/file_access.h"
@@ -11,9 +10,7 @@
 #include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
-#include "resources/resource_ids.h"
 #include "support/control_messages.h"
-#include "support/editor_fixture.h"
 
 namespace {
 
@@ -34,7 +31,7 @@ TEST_F(Opening, ReplacesTheWholeDocumentState) {
   EXPECT_EQ(documentState.currentLineEnding, LINE_ENDING_LF);
   ASSERT_TRUE(documentState.currentPath.has_value());
   EXPECT_EQ(*documentState.currentPath, path);
-  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"lines.txt"));
+  EXPECT_EQ(pathsTaken(), std::vector<std::wstring>{path}) << "told to the layers above";
   EXPECT_GE(documentState.lastLoadTime, before);
   EXPECT_LE(documentState.lastLoadTime, unixTimeNow());
 }
@@ -51,7 +48,7 @@ TEST_F(Opening, AReloadOfALargeFileReplacesOnlyWhatChanged) {
   bytes.replace(changed, 4, "LINE");
   writeBytes(path, bytes);
   ControlMessages messages(editControl);
-  command(CMD_RELOAD);
+  reloadDocument(OPEN_KEEP_SELECTION);
   EXPECT_EQ(messages.wholeTexts(), 0);
   ASSERT_EQ(messages.replacements().size(), 1u);
   EXPECT_EQ(messages.replacements()[0].start, changed);
@@ -66,17 +63,17 @@ TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {
   std::wstring path = makeFile(L"keep.txt", "abcdef");
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   SendMessageW(editControl, EM_SETSEL, 2, 4);
-  command(CMD_RELOAD);
+  reloadDocument(OPEN_KEEP_SELECTION);
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(4)));
   writeBytes(path, "abc");
   SendMessageW(editControl, EM_SETSEL, 2, 6);
-  command(CMD_RELOAD);
+  reloadDocument(OPEN_KEEP_SELECTION);
   EXPECT_EQ(editText(), L"abc");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD(2), DWORD(3))) << "clamped to the new text";
   typeText(L"x");
   EXPECT_GT(undoHistory.top, 0);
   DialogAnswerer answer(pressButton(IDYES));
-  command(CMD_RELOAD);
+  reloadDocument(OPEN_KEEP_SELECTION);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Question");
   EXPECT_EQ(answer.text(),
@@ -92,7 +89,7 @@ TEST_F(Opening, ReloadQuestionNoKeepsTheChanges) {
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   typeText(L"mine ");
   DialogAnswerer answer(pressButton(IDNO));
-  command(CMD_RELOAD_SELECTED_ENCODING);
+  reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(editText(), L"mine disk");
   EXPECT_TRUE(modified());
@@ -100,7 +97,7 @@ TEST_F(Opening, ReloadQuestionNoKeepsTheChanges) {
 
 TEST_F(Opening, ReloadOfAnUntitledDocumentDoesNothing) {
   typeText(L"unsaved");
-  expectNoDialog([] { command(CMD_RELOAD); }, "reload");
+  expectNoDialog([] { reloadDocument(OPEN_KEEP_SELECTION); }, "reload");
   EXPECT_EQ(editText(), L"unsaved");
   EXPECT_TRUE(modified());
 }
@@ -117,7 +114,7 @@ TEST_F(Opening, AnotherFileLeavesNothingToUndo) {
   ASSERT_TRUE(openDocument(second.c_str(), 0));
   EXPECT_EQ(undoHistory.top, 0);
   EXPECT_FALSE(secondCursor.active);
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_EQ(editText(), L"second") << "undo must not bring the first file's text back";
 }
 
@@ -126,8 +123,8 @@ TEST_F(Opening, ReloadUsingSelectedEncoding) {
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   EXPECT_EQ(editText(), L"caf\u00e9");
   EXPECT_EQ(documentState.currentEncoding, 65001);
-  command(1210 + 8);  // ISO-8859-15
-  command(CMD_RELOAD_SELECTED_ENCODING);
+  setEncoding(encodingTable[8].value);  // ISO-8859-15
+  reloadDocument(OPEN_SELECTED_ENCODING | OPEN_KEEP_SELECTION);
   EXPECT_EQ(editText(), L"caf\u00c3\u00a9");
   EXPECT_EQ(documentState.currentEncoding, 28605);
 }
@@ -135,7 +132,7 @@ TEST_F(Opening, ReloadUsingSelectedEncoding) {
 TEST_F(Opening, OpenDialogDetectsTheEncoding) {
   std::wstring path = makeFile(L"wide.txt", std::string("\xFF\xFE" "h\0i\0\0\0", 8));
   DialogAnswerer answer(typeFileName(path));
-  command(CMD_OPEN);
+  showOpenDialog(0);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Open");
   EXPECT_EQ(editText(), L"hi");
@@ -147,7 +144,7 @@ TEST_F(Opening, SelectedEncodingTakesByteOrderMarkBytesAsCharacters) {
   std::wstring path = makeFile(L"marked.txt", "\xFF\xFE" "ab");
   setEncoding(0);
   DialogAnswerer answer(typeFileName(path));
-  command(CMD_OPEN_SELECTED_ENCODING);
+  showOpenDialog(OPEN_SELECTED_ENCODING);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(editText(), L"\u00ff\u00fe" L"ab");
   EXPECT_EQ(documentState.currentEncoding, 0);
@@ -156,7 +153,7 @@ TEST_F(Opening, SelectedEncodingTakesByteOrderMarkBytesAsCharacters) {
 TEST_F(Opening, CancelledOpenDialogChangesNothing) {
   setEditText(L"stays");
   DialogAnswerer answer(pressButton(IDCANCEL));
-  command(CMD_OPEN);
+  showOpenDialog(0);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(editText(), L"stays");
   EXPECT_FALSE(documentState.currentPath.has_value());
@@ -182,8 +179,8 @@ TEST_F(Opening, FailuresLeaveTheDocumentAlone) {
        L"Unable to open the file: it contains NUL characters, which the editor cannot show."},
   };
   for (const Case& c : cases) {
-    resetDocument();
-    setDocumentPath(L"C:\\current.txt");
+    clearDocument();
+    documentState.currentPath = L"C:\\current.txt";
     setEditText(L"current", 1, 2);
     setModified(editControl, true);
     setEncoding(c.encoding);

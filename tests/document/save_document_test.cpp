@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/status_line.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
 #include "document/file_access.h"
@@ -9,9 +8,6 @@
 #include "document/save_document.h"
 #include "support/document_test.h"
 #include "editing/edit_control.h"
-#include "resources/resource_ids.h"
-#include "settings/recent_files.h"
-#include "support/editor_fixture.h"
 
 namespace {
 
@@ -57,12 +53,12 @@ TEST_F(Saving, SavedDocumentTakesTheName) {
   expectNoDialog([&] { EXPECT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN); }, "save");
   EXPECT_FALSE(modified());
   EXPECT_EQ(*documentState.currentPath, path);
-  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"named.txt"));
+  EXPECT_EQ(pathsTaken(), std::vector<std::wstring>{path}) << "told to the layers above";
   EXPECT_LE(fileWriteTime(path.c_str()), documentState.lastLoadTime);
-  expectNoDialog([] { activateMainWindow(); }, "our own save is no outside change");
+  expectNoDialog([] { checkExternalChange(); }, "our own save is no outside change");
   EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"}) << "nothing left beside it";
   typeText(L" more");
-  command(CMD_SAVE);
+  saveCurrentDocument();
   EXPECT_EQ(readBytes(path), "text more");
   EXPECT_EQ(folder.names(), std::vector<std::wstring>{L"named.txt"});
 }
@@ -90,8 +86,8 @@ TEST_F(Saving, FailuresShowTheMessageAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    resetDocument();
-    setDocumentPath(L"C:\\before.txt");
+    clearDocument();
+    documentState.currentPath = L"C:\\before.txt";
     typeText(L"new content");
     setEncoding(c.encoding);
     DialogAnswerer answer(pressButton(IDOK));
@@ -125,16 +121,14 @@ TEST_F(Saving, RelativeNamesAreMadeFullWhenOpenedOrSaved) {
   SetCurrentDirectoryW(first.c_str());
   ASSERT_TRUE(openDocument(L"notes.txt", 0));
   EXPECT_EQ(*documentState.currentPath, first + L"\\notes.txt");
-  EXPECT_EQ(windowText(editor.mainWindow), titleFor(L"notes.txt"));
-  EXPECT_EQ(std::wstring(recentFiles[chooseRecentSlot(documentState.currentPath->c_str())].path),
-            first + L"\\notes.txt");
+  EXPECT_EQ(pathsTaken().back(), first + L"\\notes.txt") << "the full path told to the layers above";
 
   SetCurrentDirectoryW(second.c_str());
   typeText(L"edited ");
-  expectNoDialog([] { command(CMD_SAVE); }, "save after the folder changed");
+  expectNoDialog([] { saveCurrentDocument(); }, "save after the folder changed");
   EXPECT_EQ(readBytes(first + L"\\notes.txt"), "edited first notes");
   EXPECT_EQ(readBytes(second + L"\\notes.txt"), "second notes");
-  command(CMD_RELOAD);
+  reloadDocument(OPEN_KEEP_SELECTION);
   EXPECT_EQ(editText(), L"edited first notes");
 
   EXPECT_EQ(saveDocument(L"..\\first\\.\\copy.txt"), SaveResult::WRITTEN);
@@ -159,7 +153,7 @@ TEST_F(Saving, InAFolderOfAnyLengthAndName) {
   typeText(L" second");
   ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
   EXPECT_EQ(readBytes(path), "first second");
-  resetDocument();
+  clearDocument();
   ASSERT_TRUE(openDocument(path.c_str(), 0));
   EXPECT_EQ(editText(), L"first second");
   WIN32_FIND_DATAW found;
@@ -191,7 +185,7 @@ TEST_F(Saving, SaveOnAnUntitledDocumentAsksForTheName) {
   const std::wstring path = folder.file(L"chosen.txt");
   typeText(L"chosen");
   DialogAnswerer answer(typeFileName(path));
-  command(CMD_SAVE);
+  saveCurrentDocument();
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"SAve as");
   EXPECT_EQ(readBytes(path), "chosen");
@@ -230,12 +224,12 @@ TEST_F(Saving, EveryEncodingRoundTrips) {
     for (int lineEnding : {LINE_ENDING_CRLF, LINE_ENDING_LF, LINE_ENDING_CR}) {
       SCOPED_TRACE(testing::Message() << "encoding " << c.encoding << ", line ending " << lineEnding);
       const std::wstring path = folder.file(L"round.txt");
-      resetDocument();
+      clearDocument();
       setEditText(c.text);
       setEncoding(c.encoding);
       setLineEnding(lineEnding);
       ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
-      resetDocument();
+      clearDocument();
       setEncoding(c.encoding);
       setLineEnding(LINE_ENDING_CRLF);
       ASSERT_TRUE(openDocument(path.c_str(), OPEN_SELECTED_ENCODING));

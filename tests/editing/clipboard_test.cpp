@@ -5,13 +5,13 @@
 
 #include <thread>
 
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
 class ClipboardTest : public testing::Test {
  protected:
-  void SetUp() override { ensureEditorStarted(); }
+  void SetUp() override { ensureDocumentWindow(); }
 };
 
 TEST_F(ClipboardTest, TextGoesOnTheClipboardAndComesBack) {

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
@@ -62,11 +61,11 @@ POINT caretOnScreen() {
 // The menu key and Shift+F10 send -1 for the position: the menu belongs at
 // the caret then, not wherever the mouse pointer was left.
 TEST(EditMenu, FromTheKeyboardItOpensAtTheCaret) {
-  ensureEditorStarted();
+  ensureDocumentWindow();
   setEditText(L"first line\r\nsecond line", 16, 16);
   SetFocus(editControl);
   RECT window;
-  GetWindowRect(editor.mainWindow, &window);
+  GetWindowRect(editorWindow(), &window);
   SetCursorPos(window.right - 5, window.bottom - 5);
   const POINT caret = caretOnScreen();
   pumpMessages();  // nothing left from earlier tests may end the menu at once
@@ -80,7 +79,7 @@ TEST(EditMenu, FromTheKeyboardItOpensAtTheCaret) {
 }
 
 TEST(EditMenu, FromTheMouseItOpensAtThePointer) {
-  ensureEditorStarted();
+  ensureDocumentWindow();
   setEditText(L"text", 0, 0);
   RECT edit;
   GetWindowRect(editControl, &edit);

@@ -5,10 +5,9 @@
 #include <random>
 #include <string>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "editing/line_index.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ std::wstring randomText(std::mt19937& random) {
 class LineIndexAgainstTheControl : public testing::Test {
  protected:
   void SetUp() override {
-    ensureEditorStarted();
+    ensureDocumentWindow();
     control_ = CreateWindowW(L"EDIT", L"", WS_POPUP | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 800,
-                             600, editor.mainWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+                             600, editorWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control_, EM_LIMITTEXT, EDIT_TEXT_LIMIT, 0);
   }
   void TearDown() override { DestroyWindow(control_); }

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
-#include "editing/modifier_keys.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
-#include "resources/resource_ids.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
@@ -15,20 +12,21 @@ void caretTo(int position) { SendMessageW(editControl, EM_SETSEL, position, posi
 class SecondCursorTest : public testing::Test {
  protected:
   void SetUp() override {
-    resetDocument();
+    ensureDocumentWindow();
+    clearText();
     resetUndoHistory();
     setEditText(L"0123456789");
   }
 };
 
-TEST_F(SecondCursorTest, FirstF4PlantsThenSwaps) {
+TEST_F(SecondCursorTest, FirstSwitchPlantsThenSwaps) {
   caretTo(4);
-  pressKey(editControl, VK_F4);
+  switchCursor();
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4})) << "the caret stays";
   EXPECT_TRUE(secondCursor.active);
   EXPECT_EQ(secondCursor.position, 4);
   caretTo(8);
-  pressKey(editControl, VK_F4);
+  switchCursor();
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{4}, DWORD{4}));
   EXPECT_EQ(secondCursor.position, 8);
 }
@@ -59,54 +57,54 @@ TEST_F(SecondCursorTest, FollowsEditsBeforeIt) {
 TEST_F(SecondCursorTest, DeleteAtTheSecondCursorLeavesIt) {
   caretTo(3);
   switchCursor();
-  pressKey(editControl, VK_DELETE);
+  strikeKey(VK_DELETE);
   EXPECT_EQ(editText(), L"012456789");
   EXPECT_EQ(secondCursor.position, 3);
   caretTo(1);
-  pressKey(editControl, VK_DELETE);  // before it: it moves back
+  strikeKey(VK_DELETE);  // before it: it moves back
   EXPECT_EQ(secondCursor.position, 2);
 }
 
-TEST_F(SecondCursorTest, F4AfterTypingBeforeItLandsOnTheSameText) {
+TEST_F(SecondCursorTest, SwitchAfterTypingBeforeItLandsOnTheSameText) {
   caretTo(7);
   switchCursor();
   caretTo(0);
   typeText(L"hello");
-  pressKey(editControl, VK_F4);
+  switchCursor();
   auto [start, end] = editSelection();
   EXPECT_EQ(editText().substr(start, 3), L"789");
   EXPECT_EQ(secondCursor.position, 5) << "where the caret was";
 }
 
 TEST_F(SecondCursorTest, SelectToSecondCursorInEitherOrder) {
-  command(CMD_SELECT_TO_SECOND_CURSOR);  // none: nothing
+  selectToSecondCursor();  // none: nothing
   caretTo(5);
-  command(CMD_SELECT_TO_SECOND_CURSOR);
+  selectToSecondCursor();
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{5}, DWORD{5}));
 
   caretTo(2);
-  command(CMD_SWITCH_CURSOR);
+  switchCursor();
   caretTo(7);
-  pressKey(editControl, 'A', MODIFIER_CTRL | MODIFIER_SHIFT);
+  selectToSecondCursor();
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{2}, DWORD{7}));
   EXPECT_FALSE(secondCursor.active);
 
   caretTo(8);
-  command(CMD_SWITCH_CURSOR);
+  switchCursor();
   caretTo(3);
-  command(CMD_SELECT_TO_SECOND_CURSOR);
+  selectToSecondCursor();
   auto [start, end] = editSelection();
   EXPECT_EQ(std::min(start, end), 3u);
   EXPECT_EQ(std::max(start, end), 8u);
 }
 
-TEST_F(SecondCursorTest, JoinThenF4PlantsANewOne) {
+TEST_F(SecondCursorTest, JoinThenSwitchPlantsANewOne) {
   caretTo(2);
-  command(CMD_SWITCH_CURSOR);
-  pressKey(editControl, VK_F4, MODIFIER_SHIFT);
+  switchCursor();
+  joinCursors();
   EXPECT_FALSE(secondCursor.active);
   caretTo(6);
-  command(CMD_SWITCH_CURSOR);
+  switchCursor();
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{6}, DWORD{6}));
   EXPECT_EQ(secondCursor.position, 6);
 }

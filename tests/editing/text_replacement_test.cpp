@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "editing/text_difference.h"
 #include "editing/text_replacement.h"
 #include "support/control_messages.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ LRESULT CALLBACK countingParent(HWND window, UINT message, WPARAM wParam, LPARAM
 class PuttingText : public testing::Test {
  protected:
   void SetUp() override {
-    ensureEditorStarted();
+    ensureDocumentWindow();
     WNDCLASSW type = {};
     type.lpfnWndProc = countingParent;
     type.hInstance = GetModuleHandleW(nullptr);

@@ -4,23 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "editing/edit_control.h"
 #include "editing/second_cursor.h"
 #include "editing/undo_history.h"
-#include "resources/resource_ids.h"
 #include "support/control_messages.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 
 namespace {
 
 // Releasing Down ends an undo step, as Enter with follow indentation does.
-void endStep() { feedMessage(editControl, WM_KEYUP, VK_DOWN); }
+void endStep() { SendMessageW(editControl, WM_KEYUP, VK_DOWN, 0); }
 
 class Undo : public testing::Test {
  protected:
   void SetUp() override {
-    resetDocument();
+    ensureDocumentWindow();
+    clearText();
     resetUndoHistory();
   }
   void expectState(const wchar_t* text, int position, int top) {
@@ -31,8 +30,8 @@ class Undo : public testing::Test {
 };
 
 TEST_F(Undo, FreshDocumentHasNothingToUndoOrRedo) {
-  command(CMD_UNDO);
-  command(CMD_REDO);
+  undoStep();
+  redoStep();
   expectState(L"", 0, 0);
 }
 
@@ -42,17 +41,17 @@ TEST_F(Undo, WorkedSequence) {
   endStep();
   typeText(L"2");  // S1 "S" pushed
   expectState(L"S2", 2, 2);
-  command(CMD_UNDO);  // S2 stored, S1 shown
+  undoStep();  // S2 stored, S1 shown
   expectState(L"S", 1, 3);
-  command(CMD_UNDO);
+  undoStep();
   expectState(L"", 0, 3);
-  command(CMD_UNDO);  // beeps
+  undoStep();  // beeps
   expectState(L"", 0, 3);
-  command(CMD_REDO);
+  redoStep();
   expectState(L"S", 1, 3);
-  command(CMD_REDO);
+  redoStep();
   expectState(L"S2", 2, 3);
-  command(CMD_REDO);  // beeps: 2 >= 3 - 1
+  redoStep();  // beeps: 2 >= 3 - 1
   expectState(L"S2", 2, 3);
 }
 
@@ -60,22 +59,22 @@ TEST_F(Undo, TypingAfterUndoEndsTheRedoChain) {
   typeText(L"a");
   endStep();
   typeText(L"b");
-  command(CMD_UNDO);
+  undoStep();
   expectState(L"a", 1, 3);
   SendMessageW(editControl, EM_SETSEL, 1, 1);
   typeText(L"c");  // pushes "a" again into slot 1, drops slot 2
   expectState(L"ac", 2, 2);
-  command(CMD_REDO);  // beeps
+  redoStep();  // beeps
   expectState(L"ac", 2, 2);
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_EQ(editText(), L"a");
-  command(CMD_REDO);
+  redoStep();
   EXPECT_EQ(editText(), L"ac");
 }
 
 TEST_F(Undo, PlainTypingIsOneStep) {
   typeText(L"one\rtwo\rthree");  // Enter without follow indentation extends the step
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_EQ(editText(), L"");
 }
 
@@ -89,24 +88,24 @@ TEST_F(Undo, TwentyStepsKeepTheSixteenNewestStates) {
   int undone = 0;
   for (; undone < 30; ++undone) {
     std::wstring before = editText();
-    command(CMD_UNDO);
+    undoStep();
     if (editText() == before) break;
     EXPECT_EQ(editText(), all.substr(0, all.size() - undone - 1));
   }
   // Sixteen states can be reached, the one shown included: fifteen undos.
   EXPECT_EQ(undone, 15);
   EXPECT_EQ(editText(), all.substr(0, 5));
-  for (int i = 0; i < 15; ++i) command(CMD_REDO);
+  for (int i = 0; i < 15; ++i) redoStep();
   EXPECT_EQ(editText(), all);
 }
 
 TEST_F(Undo, UndoMarksTheDocumentModified) {
   typeText(L"x");
   setModified(editControl, false);  // as after a save
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_TRUE(modified());
   setModified(editControl, false);
-  command(CMD_REDO);
+  redoStep();
   EXPECT_TRUE(modified());
 }
 
@@ -120,9 +119,9 @@ TEST_F(Undo, RestoresSelectionAndSecondCursor) {
   joinCursors();
   endStep();
   typeText(L"Y");  // snapshot without second cursor
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_FALSE(secondCursor.active);
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_EQ(editText(), L"abcdef");
   EXPECT_EQ(editSelection(), std::make_pair(DWORD{1}, DWORD{4}));
   EXPECT_TRUE(secondCursor.active);
@@ -133,13 +132,12 @@ TEST_F(Undo, DeleteCutAndPasteArePartOfTheStep) {
   typeText(L"abc");
   endStep();
   SendMessageW(editControl, EM_SETSEL, 0, 0);
-  feedMessage(editControl, WM_KEYDOWN, VK_DELETE);
-  feedMessage(editControl, WM_KEYUP, VK_DELETE);
+  strikeKey(VK_DELETE);
   EXPECT_EQ(editText(), L"bc");
   SendMessageW(editControl, EM_SETSEL, 0, 1);
   SendMessageW(editControl, WM_CUT, 0, 0);
   EXPECT_EQ(editText(), L"c");
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_EQ(editText(), L"abc");
 }
 
@@ -158,20 +156,20 @@ TEST_F(Undo, CompactHistoryRestoresEveryStateExactly) {
   }
   EXPECT_LT(historyUnits(), 2 * text.size());
   for (int i = 14; i >= 0; --i) {
-    command(CMD_UNDO);
+    undoStep();
     ASSERT_TRUE(editText() == states[i]) << "state " << i;
   }
   for (int i = 1; i <= 15; ++i) {
-    command(CMD_REDO);
+    redoStep();
     ASSERT_TRUE(editText() == states[i]) << "state " << i;
   }
   // One more edit: storing it drops the oldest state, every other one stays.
   typeText(L"!");
   for (int i = 15; i >= 1; --i) {
-    command(CMD_UNDO);
+    undoStep();
     ASSERT_TRUE(editText() == states[i]) << "state " << i;
   }
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_TRUE(editText() == states[1]);
 }
 
@@ -184,18 +182,19 @@ TEST_F(Undo, StepsOverALargeDocumentReplaceOnlyTheChangedSpan) {
   setEditText(text, at, at);
   typeText(L"#");
   const struct {
-    int command;
+    const char* what;
+    void (*step)();
     DWORD start, end;  // what the control replaced
     const wchar_t* replacement;
-  } steps[] = {{CMD_UNDO, at, at + 1, L""}, {CMD_REDO, at, at, L"#"}};
+  } steps[] = {{"undo", undoStep, at, at + 1, L""}, {"redo", redoStep, at, at, L"#"}};
   for (const auto& step : steps) {
     ControlMessages messages(editControl);
-    command(step.command);
-    EXPECT_EQ(messages.wholeTexts(), 0) << step.command;
-    ASSERT_EQ(messages.replacements().size(), 1u) << step.command;
-    EXPECT_EQ(messages.replacements()[0].start, step.start) << step.command;
-    EXPECT_EQ(messages.replacements()[0].end, step.end) << step.command;
-    EXPECT_EQ(messages.replacements()[0].text, step.replacement) << step.command;
+    step.step();
+    EXPECT_EQ(messages.wholeTexts(), 0) << step.what;
+    ASSERT_EQ(messages.replacements().size(), 1u) << step.what;
+    EXPECT_EQ(messages.replacements()[0].start, step.start) << step.what;
+    EXPECT_EQ(messages.replacements()[0].end, step.end) << step.what;
+    EXPECT_EQ(messages.replacements()[0].text, step.replacement) << step.what;
   }
   EXPECT_TRUE(editText() == text.substr(0, at) + L"#" + text.substr(at));
 }
@@ -212,10 +211,10 @@ TEST_F(Undo, LeavesTheViewWhereItWas) {
   typeText(L"typed");
   const LRESULT first = SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0);
   ASSERT_GE(first, 490);
-  command(CMD_UNDO);
+  undoStep();
   EXPECT_TRUE(editText() == text);
   EXPECT_EQ(SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
-  command(CMD_REDO);
+  redoStep();
   EXPECT_EQ(SendMessageW(editControl, EM_GETFIRSTVISIBLELINE, 0, 0), first);
 }
 
@@ -289,11 +288,11 @@ TEST_F(Undo, RandomStepsBringBackWhatAHistoryOfWholeTextsWould) {
         model.pending = true;
         break;
       case 7:
-        command(CMD_UNDO);
+        undoStep();
         shown = model.undo(shown);
         break;
       default:
-        command(CMD_REDO);
+        redoStep();
         shown = model.redo(shown);
         break;
     }

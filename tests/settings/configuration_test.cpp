@@ -13,7 +13,7 @@
 #include "document/file_access.h"
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
-#include "support/editor_fixture.h"
+#include "support/control_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -323,7 +323,7 @@ TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
 }
 
 TEST_F(ConfigurationTest, AtExitAFailedWriteIsToldOnce) {
-  ensureEditorStarted();
+  ensureDocumentWindow();
   TempFolder folder;
   const std::wstring ini = folder.file(L"welo.ini");
   putFile(ini, "fontSize=30\r\n");

@@ -1,4 +1,3 @@
-#include "app/editor_state.h"
 #include "settings/recent_files.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +5,6 @@
 
 #include <string>
 
-#include "app/main_window.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/open_document.h"
@@ -15,7 +13,7 @@
 #include "resources/resource_ids.h"
 #include "settings_fixture.h"
 #include "support/dialog_answerer.h"
-#include "support/editor_fixture.h"
+#include "support/document_test.h"
 
 namespace {
 
@@ -71,7 +69,7 @@ TEST_F(RecentFilesTest, PathsThatDoNotFitAreRefusedAndShorterOnesLeaveNothingBeh
             L"C:\\b.txt" + std::wstring(RECENT_PATH_UNITS - 8, L'\0'));
 }
 
-HMENU recentMenu() { return GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 0), 8); }
+HMENU recentMenu() { return GetSubMenu(GetSubMenu(GetMenu(editorWindow()), 0), 8); }
 
 std::wstring menuText(int position) {
   wchar_t text[RECENT_PATH_UNITS + 16] = {};
@@ -80,7 +78,7 @@ std::wstring menuText(int position) {
 }
 
 TEST_F(RecentFilesTest, TheMenuListsTheSlotsInOrderWithEmptyOnesDisabled) {
-  ensureEditorStarted();
+  ensureDocumentWindow();
   setRecentPath(recentFiles[0], L"C:\\one.txt");
   setRecentPath(recentFiles[2], L"D:\\three\\3.txt");
   updateRecentFiles(nullptr);
@@ -107,9 +105,9 @@ TEST_F(RecentFilesTest, TheMenuListsTheSlotsInOrderWithEmptyOnesDisabled) {
 }
 
 TEST_F(RecentFilesTest, ChoosingAFreeSlotDoesNothing) {
-  ensureEditorStarted();
-  resetDocument();
-  runCommand(CMD_RECENT_FIRST + 3);
+  ensureDocumentWindow();
+  clearDocument();
+  openRecentFile(3);
   EXPECT_FALSE(documentState.currentPath.has_value());
   EXPECT_EQ(slotPath(3), L"");
 }
@@ -126,8 +124,8 @@ std::wstring temporaryFile(const wchar_t* name, const char* content) {
 }
 
 TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
-  ensureEditorStarted();
-  resetDocument();
+  ensureDocumentWindow();
+  clearDocument();
   const std::wstring path = temporaryFile(L"welo-recent-test.txt", "from the recent list");
   setRecentPath(recentFiles[2], path.c_str());
   updateRecentFiles(nullptr);
@@ -136,37 +134,18 @@ TEST_F(RecentFilesTest, ChoosingAnItemOpensItsFileAfterTheSaveQuestion) {
   setModified(editControl, true);
   {
     DialogAnswerer answer(pressButton(IDCANCEL));
-    SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+    openRecentFile(2);
     ASSERT_TRUE(answer.finish());
     EXPECT_EQ(answer.title(), L"Question");
   }
   EXPECT_EQ(editText(), L"unsaved work");
 
   setModified(editControl, false);
-  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_RECENT_FIRST + 2, 0);
+  openRecentFile(2);
   EXPECT_EQ(editText(), L"from the recent list");
   EXPECT_EQ(documentState.currentPath.value_or(L""), path);
   DeleteFileW(path.c_str());
-  resetDocument();
-}
-
-TEST_F(RecentFilesTest, OpeningAndSavingPutTheFileFirstInTheMenu) {
-  ensureEditorStarted();
-  resetDocument();
-  const std::wstring opened = temporaryFile(L"welo-recent-opened.txt", "opened");
-  ASSERT_TRUE(openDocument(opened.c_str(), 0));
-  EXPECT_EQ(slotPath(0), opened);
-  EXPECT_EQ(recentMenuText(0), L"&1. " + opened);
-
-  wchar_t folder[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, folder);
-  const std::wstring saved = std::wstring(folder) + L"welo-recent-saved.txt";
-  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::WRITTEN);
-  EXPECT_EQ(slotPath(0), opened);
-  EXPECT_EQ(slotPath(1), saved);
-  DeleteFileW(opened.c_str());
-  DeleteFileW(saved.c_str());
-  resetDocument();
+  clearDocument();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "script_objects/modeless_dialog_list.h"
+std::vector<HWND> (*dialogsLeftAlone)() = [] { return std::vector<HWND>(); };
 
 namespace {
 
@@ -48,10 +48,10 @@ HWND findProcessDialog(const std::vector<HWND>& ignored) {
 }
 
 DialogAnswerer::DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs)
-    : thread_([this, act, timeoutMs, scriptWindows = modelessDialogs.windows] {
+    : thread_([this, act, timeoutMs, leftAlone = dialogsLeftAlone()] {
         const ULONGLONG start = GetTickCount64();
         while (GetTickCount64() - start < timeoutMs) {
-          if (HWND box = findProcessDialog(scriptWindows)) {
+          if (HWND box = findProcessDialog(leftAlone)) {
             Sleep(50);  // let it finish initialising
             title_ = textOf(box);
             text_ = messageText(box);

@@ -9,10 +9,14 @@
 #include <thread>
 #include <vector>
 
+// The dialogs an answerer leaves alone, asked as it starts: none, unless the
+// tests' support sets it (the editor's script windows are dialogs too).
+extern std::vector<HWND> (*dialogsLeftAlone)();
+
 class DialogAnswerer {
  public:
   // Waits for a visible dialog ("#32770") of this process and hands it to
-  // act. The modeless script windows open at construction are not answered.
+  // act. The dialogs left alone at construction are not answered.
   explicit DialogAnswerer(std::function<void(HWND)> act, DWORD timeoutMs = 5000);
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;

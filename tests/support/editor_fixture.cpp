@@ -7,11 +7,13 @@
 #include "editing/edit_control.h"
 #include "editing/modifier_keys.h"
 #include "script_objects/modeless_dialog_list.h"
+#include "support/dialog_answerer.h"
 
 void ensureEditorStarted() {
   static bool started = false;
   if (started) return;
   started = true;
+  dialogsLeftAlone = [] { return modelessDialogs.windows; };
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   pumpMessages();
   // There is no startup.lua beside the test programs, so start-up reported
@@ -33,27 +35,8 @@ void closeScriptWindows() {
 
 void resetDocument() {
   ensureEditorStarted();
-  SetWindowTextW(editControl, L"");
-  setModified(editControl, false);
-  setDocumentPath(nullptr);
-  modifierKeys = 0;
-  pumpMessages();
+  clearDocument();
 }
-
-void setEditText(const std::wstring& text, int selectionStart, int selectionEnd) {
-  SetWindowTextW(editControl, text.c_str());
-  SendMessageW(editControl, EM_SETSEL, selectionStart, selectionEnd);
-}
-
-std::wstring windowText(HWND window) {
-  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
-  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-  return text;
-}
-
-std::wstring editText() { return windowText(editControl); }
-
-bool modified() { return isModified(editControl); }
 
 void command(int id) { SendMessageW(editor.mainWindow, WM_COMMAND, id, 0); }
 
@@ -64,21 +47,6 @@ RECT childRect(HWND child) {
   return r;
 }
 
-std::pair<DWORD, DWORD> editSelection() {
-  DWORD start = 0, end = 0;
-  SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
-  return {start, end};
-}
-
-void pumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg = {};
   msg.hwnd = window;
@@ -87,19 +55,6 @@ void feedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   msg.lParam = lParam;
   msg.time = GetTickCount();
   processMessage(msg);
-}
-
-void typeText(const std::wstring& text) {
-  for (wchar_t c : text) feedMessage(editControl, WM_CHAR, c);
-  pumpMessages();
-}
-
-// Accelerators, controls and the loop read the thread's key state too.
-void setKeyState(WPARAM key, bool down) {
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[key] = down ? 0x80 : 0;
-  SetKeyboardState(state);
 }
 
 void feedModifier(HWND window, WPARAM key, bool down) {
@@ -122,7 +77,6 @@ void pressKey(HWND window, WPARAM key, int modifiers) {
   pumpMessages();
 }
 
-bool takeQuitMessage() {
-  MSG message;
-  return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
+void activateMainWindow(WPARAM state) { SendMessageW(editor.mainWindow, WM_ACTIVATE, state, 0); }
+
+std::wstring titleFor(const std::wstring& name) { return name + L" - Welo"; }

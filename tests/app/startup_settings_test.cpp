@@ -1,21 +1,18 @@
-// The editor started in this process reads "welo.ini" beside the program and
-// writes it back when it shuts down.
+// The editor reads "welo.ini" beside its program as it starts and writes it
+// back as it shuts down. A copy of this program runs that, in a folder of its
+// own with the file beside it, so no other test starts with these settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/editor_state.h"
 #include "app/format_menu.h"
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "document/document_state.h"
-#include "document/format_setters.h"
 #include "editing/edit_control.h"
-#include "settings_fixture.h"
 #include "support/editor_fixture.h"
+#include "support/files_and_processes.h"
 
 namespace {
 
@@ -27,35 +24,9 @@ constexpr char SHUTDOWN_FILE[] =
     "autoLineWrap=1\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=0\r\n"
     "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=65001\r\nfile2=C:\\from-config.txt@42\r\n";
 
-std::wstring besideProgram() {
-  wchar_t module[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring path(module);
-  return path.erase(path.find_last_of(L'\\') + 1) + L"welo.ini";
-}
-
-class ConfigurationAroundTheEditor : public testing::Environment {
- public:
-  void SetUp() override {
-    const std::wstring path = besideProgram();
-    ASSERT_TRUE(fileBytes(path).empty()) << "a welo.ini is already beside the tests";
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << STARTUP_FILE;
-    ensureEditorStarted();
-    // Gone at once, so no other test program ever starts with it.
-    DeleteFileW(path.c_str());
-  }
-  void TearDown() override {
-    shutdownEditor();
-    const std::wstring path = besideProgram();
-    EXPECT_EQ(fileBytes(path), SHUTDOWN_FILE);
-    DeleteFileW(path.c_str());
-  }
-};
-
-const testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new ConfigurationAroundTheEditor);
-
-TEST(StartupSettings, TheFileIsAppliedBeforeTheWindowIsShown) {
+// The child half: its exit status says whether every check held.
+TEST(StartupSettingsChild, DISABLED_TheFileIsAppliedBeforeTheWindowIsShown) {
+  ensureEditorStarted();
   EXPECT_TRUE(documentState.option(OPTION_AUTO_LINE_WRAP));
   EXPECT_FALSE(GetWindowLongW(editControl, GWL_STYLE) & ES_AUTOHSCROLL);
   EXPECT_TRUE(GetMenuState(formatMenu(), 3, MF_BYPOSITION) & MF_CHECKED);
@@ -69,6 +40,19 @@ TEST(StartupSettings, TheFileIsAppliedBeforeTheWindowIsShown) {
   EXPECT_STREQ(text, L"&2. C:\\from-config.txt");
   EXPECT_FALSE(GetMenuState(recent, 1, MF_BYPOSITION) & MF_DISABLED);
   EXPECT_TRUE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_DISABLED);
+  shutdownEditor();
+}
+
+TEST(StartupSettings, TheFileIsAppliedAtStartAndWrittenBackAtShutdown) {
+  TempFolder root;
+  const std::wstring program = root.file(L"child.exe");
+  ASSERT_TRUE(CopyFileW(thisProgram().c_str(), program.c_str(), FALSE));
+  writeBytes(root.file(L"welo.ini"), STARTUP_FILE);
+  ChildProcess child;
+  ASSERT_TRUE(startChild(child, program,
+                         L"--gtest_also_run_disabled_tests --gtest_filter=StartupSettingsChild.*", root.path()));
+  EXPECT_EQ(child.waitForExit(60000), 0u) << "a check in the child failed";
+  EXPECT_EQ(readBytes(root.file(L"welo.ini")), SHUTDOWN_FILE);
 }
 
 }  // namespace
