@@ -175,6 +175,45 @@ TEST(RegexFind, ReportsStartEndAndFailures) {
   EXPECT_EQ(regexFind(L"b..c", L"ab\r\nc", 0, true, &start, &end), 1);  // dot takes CR and LF
 }
 
+// A leading (*LF) or the like sets a line break for reading the pattern,
+// not for matching: lines still end in CR LF alone.
+TEST(RegexFind, LinesEndInCrLfWhateverThePatternSets) {
+  EXPECT_EQ(regexFind(L"(*LF)a$", L"a\r\nb", 0, true), 0);
+  EXPECT_EQ(regexFind(L"(*LF)a$", L"a\nb", 0, true), REGEX_NO_MATCH);
+  EXPECT_EQ(regexFind(L"(*CR)a.b", L"a\rb", 0, true), 0);  // dot matches all anyway
+  EXPECT_EQ(regexFind(L"(*ANY)^b", L"a\nb\r\nb", 0, true), 5);
+  EXPECT_EQ(regexReplaceAll(L"(*ANYCRLF)^", L">", L"a\nb\r\nc", true), L">a\nb\r\n>c");
+  auto before = regexFindBefore(L"(*LF)^b", L"b\nb\r\nbx", 8, true);
+  ASSERT_TRUE(before && *before);
+  EXPECT_EQ((*before)->start, 5);
+}
+
+// Patterns run as machine code unless how they are read or matched needs
+// the interpreter's line-break option at matching.
+TEST(RegexEngine, OnlyPatternsReadWithAnotherLineBreakRunInTheInterpreter) {
+  const struct {
+    const char* pattern;
+    int newline;
+    bool machineCode;
+  } cases[] = {
+      {"a\r\nb", PCRE_NEWLINE_ANY, true},
+      {"(?x)a # c\r\nb", PCRE_NEWLINE_ANY, true},
+      {"a\\nb", PCRE_NEWLINE_ANY, true},  // an escape, not a line break
+      {"(?x)a # c\nb", PCRE_NEWLINE_ANY, false},
+      {"(?x)a # c\rb", PCRE_NEWLINE_ANY, false},
+      {"a\x85", PCRE_NEWLINE_ANY, false},
+      {"(?x)a # c\nb", PCRE_NEWLINE_CRLF, true},  // read with CR LF as asked
+      {"(*LF)a", PCRE_NEWLINE_CRLF, false},
+      {"(*CRLF)a", PCRE_NEWLINE_ANY, true},
+      {"(*UTF8)a", PCRE_NEWLINE_ANY, true},
+  };
+  for (const auto& c : cases) {
+    SharedPattern compiled = compilePattern(c.pattern, c.newline);
+    ASSERT_TRUE(compiled) << c.pattern;
+    EXPECT_EQ(compiled->runsAsMachineCode(), c.machineCode) << c.pattern;
+  }
+}
+
 TEST(RegexFind, TooManyGroupsForTheVectorCountsAsNoMatch) {
   std::wstring pattern;
   for (int i = 0; i < 21; ++i) pattern += L"(a)";
