@@ -20,8 +20,9 @@ struct PlainFindCase {
   int expected;
 };
 
-// Long texts are scanned many units at a time; wherever a match lies, the
-// result must be the one of a scan a unit at a time. "@" and "`" differ from
+// Long texts are scanned many units at a time, forwards and backwards;
+// wherever a match lies, the result must be the one of a scan a unit at a
+// time. "@" and "`" differ from
 // "A" and "a" only in the lower-case bit, which must not make them letters.
 TEST(PlainSearch, AgreesWithAScanOneUnitAtATime) {
   const wchar_t alphabet[] = {L'a', L'A', L'b', L'@', L'`', L'\xE9', L'\xC9', L'\x8061'};
@@ -33,14 +34,19 @@ TEST(PlainSearch, AgreesWithAScanOneUnitAtATime) {
     for (wchar_t& unit : pattern) unit = alphabet[random() % std::size(alphabet)];
     const bool caseSensitive = random() % 2;
     const int from = static_cast<int>(random() % (text.size() + 1));
-    int expected = -1;
-    for (size_t at = from; expected < 0 && at + pattern.size() <= text.size(); ++at) {
-      bool same = true;
-      for (size_t i = 0; i < pattern.size(); ++i)
-        same = same && (caseSensitive ? text[at + i] == pattern[i] : fold(text[at + i]) == fold(pattern[i]));
-      if (same) expected = static_cast<int>(at);
-    }
+    auto occursAt = [&](size_t at) {
+      bool same = at + pattern.size() <= text.size();
+      for (size_t i = 0; same && i < pattern.size(); ++i)
+        same = caseSensitive ? text[at + i] == pattern[i] : fold(text[at + i]) == fold(pattern[i]);
+      return same;
+    };
+    int expected = -1, expectedBefore = -1;
+    for (size_t at = from; expected < 0 && at < text.size(); ++at)
+      if (occursAt(at)) expected = static_cast<int>(at);
+    for (size_t at = from; expectedBefore < 0 && at-- > 0;)
+      if (occursAt(at)) expectedBefore = static_cast<int>(at);
     ASSERT_EQ(findPlain(text, pattern, from, caseSensitive), expected) << round;
+    ASSERT_EQ(findPlainBefore(text, pattern, from, caseSensitive), expectedBefore) << round;
   }
 }
 
