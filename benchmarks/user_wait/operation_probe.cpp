@@ -13,6 +13,9 @@
 //                                         the first run, then the best later one
 //   operation_probe TITLE tab-lines N     Tab on a selection of the last N lines
 //   operation_probe TITLE reload FILE LINE   Reload after FILE changed in LINE
+//   operation_probe TITLE type-undo-once      one character at the end, then
+//                                         undone once (Welo's Undo, or the
+//                                         control's own in another program)
 #include <windows.h>
 
 #include <algorithm>
@@ -146,6 +149,18 @@ void changeLine(const wchar_t* path, int line) {
 
 double measure(const Target& target, int argc, wchar_t** argv) {
   const std::wstring operation = argv[2];
+  if (operation == L"type-undo-once") {
+    wchar_t className[64] = {};
+    GetClassNameW(target.window, className, 64);
+    const bool welo = std::wstring(className) == L"WeloWnd10";
+    return milliseconds([&] {
+      typeAtEnd(target);
+      if (welo)
+        command(target, CMD_UNDO);
+      else
+        send(target.edit, EM_UNDO);
+    });
+  }
   if (operation == L"dialog-replace-all" && argc > 4) {
     double first = 0, later = 0;
     const bool regex = argc > 5 && std::wstring(argv[5]) == L"regex";
