@@ -178,12 +178,15 @@ long benchmarkRepeatedGroup() {
   for (MatchEngine engine : {MACHINE_CODE, INTERPRETER}) {
     const char* name = engine == MACHINE_CODE ? "machine code" : "interpreter";
     char what[100];
-    int start = -1, end = -1;
+    int start = -1, end = -1, result = 0;
     std::snprintf(what, sizeof what, "regexFind of (\\w+\\s)+x, UTF-16 text, %s", name);
     report(what, timeMs([&] {
-             regexFind(L"(\\w+\\s)+x", document, 0, true, &start, &end, engine);
+             result = regexFind(L"(\\w+\\s)+x", document, 0, true, &start, &end, engine);
            }, LARGEST_RUNS), barePass);
-    std::printf("%-72s match %d..%d\n", "  found", start, end);
+    if (result == REGEX_TOO_COMPLEX)
+      std::printf("%-72s too complex: the call had its time\n", "  found");
+    else
+      std::printf("%-72s match %d..%d\n", "  found", start, end);
     sink += end;
   }
   return sink;

@@ -8,10 +8,17 @@
 //   operation_probe TITLE undo | redo     Welo's Undo / Redo of a typed character
 //   operation_probe TITLE command ID      Welo's command ID (script menu items)
 //   operation_probe TITLE replace-all PATTERN REPLACEMENT
+//   operation_probe TITLE dialog-replace-all PATTERN REPLACEMENT [regex]
+//                                         Replace all confirmed in the dialog:
+//                                         the first run, then the best later one
 //   operation_probe TITLE tab-lines N     Tab on a selection of the last N lines
 //   operation_probe TITLE reload FILE LINE   Reload after FILE changed in LINE
+//   operation_probe TITLE type-undo-once      one character at the end, then
+//                                         undone once (Welo's Undo, or the
+//                                         control's own in another program)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <functional>
@@ -82,6 +89,42 @@ bool setReplaceTexts(const Target& target, const wchar_t* pattern, const wchar_t
   return true;
 }
 
+// Opens the Search and replace dialog and fills it in; the dialog or none.
+HWND openReplaceDialog(const Target& target, const wchar_t* pattern, const wchar_t* replacement,
+                       bool regex) {
+  PostMessageW(target.window, WM_COMMAND, CMD_REPLACE, 0);
+  HWND dialog = nullptr;
+  for (int i = 0; i < 600 && !dialog; ++i, Sleep(50)) dialog = FindWindowW(nullptr, L"Search and replace");
+  if (!dialog) return nullptr;
+  SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, pattern);
+  SetDlgItemTextW(dialog, IDC_REPLACE_TEXT, replacement);
+  CheckDlgButton(dialog, IDC_USE_REGEX, regex ? BST_CHECKED : BST_UNCHECKED);
+  return dialog;
+}
+
+// The dialog's Replace all answered (it closes once the replace-all is
+// done), the first time and then the best of the later times, each from the
+// same text: Undo is sent between runs, untimed.
+bool dialogReplaceAll(const Target& target, const wchar_t* pattern, const wchar_t* replacement,
+                      bool regex, double& first, double& later) {
+  later = 1e30;
+  for (int run = 0; run < RUNS; ++run) {
+    if (run > 0) command(target, CMD_UNDO);
+    send(target.edit, EM_SETSEL, 0, 0);
+    HWND dialog = openReplaceDialog(target, pattern, replacement, regex);
+    if (!dialog) return false;
+    Sleep(250);
+    const double ms = milliseconds([&] { send(dialog, WM_COMMAND, IDOK); });
+    if (run == 0)
+      first = ms;
+    else
+      later = std::min(later, ms);
+    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+  }
+  command(target, CMD_UNDO);
+  return true;
+}
+
 // The start of the n-th line from the end.
 int lastLinesStart(const Target& target, int lines) {
   const int count = static_cast<int>(send(target.edit, EM_GETLINECOUNT));
@@ -106,6 +149,25 @@ void changeLine(const wchar_t* path, int line) {
 
 double measure(const Target& target, int argc, wchar_t** argv) {
   const std::wstring operation = argv[2];
+  if (operation == L"type-undo-once") {
+    wchar_t className[64] = {};
+    GetClassNameW(target.window, className, 64);
+    const bool welo = std::wstring(className) == L"WeloWnd10";
+    return milliseconds([&] {
+      typeAtEnd(target);
+      if (welo)
+        command(target, CMD_UNDO);
+      else
+        send(target.edit, EM_UNDO);
+    });
+  }
+  if (operation == L"dialog-replace-all" && argc > 4) {
+    double first = 0, later = 0;
+    const bool regex = argc > 5 && std::wstring(argv[5]) == L"regex";
+    if (!dialogReplaceAll(target, argv[3], argv[4], regex, first, later)) return -1;
+    std::printf("%.1f ", first);  // the first, before the best later one
+    return later;
+  }
   if (operation == L"type") return best(nothing, [&] { typeAtEnd(target); });
   if (operation == L"control-undo")
     return best([&] { typeAtEnd(target); }, [&] { send(target.edit, EM_UNDO); });

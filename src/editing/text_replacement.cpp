@@ -11,11 +11,13 @@
 
 namespace {
 
-// What the control is handed: the units [start, end) become text.
+// What the control is handed: the units [start, end) become text, a part
+// of the caller's text.
 struct Span {
   int start = 0;
   int end = 0;
-  std::wstring text;
+  std::wstring_view text;
+  bool reachesTextEnd = false;
 };
 
 // The part of [start, end) that differs from text, or none when nothing does.
@@ -28,7 +30,23 @@ std::optional<Span> changedSpan(HWND control, int start, int end, std::wstring_v
   span.start = start + static_cast<int>(ends.prefix);
   span.end = end - static_cast<int>(ends.suffix);
   span.text = text.substr(ends.prefix, text.size() - ends.prefix - ends.suffix);
+  span.reachesTextEnd = ends.suffix == 0;
   return span;
+}
+
+// Hands the span to the control. EM_REPLACESEL takes a NUL-terminated text:
+// a span that runs to the end of a text known to end in a NUL is handed as
+// it is; another is copied. (A whole document opened is the first kind, and
+// a copy of it would cost as much memory again.)
+void handOver(HWND control, const Span& span, bool textTerminated) {
+  selectRange(control, span.start, span.end);
+  std::wstring copy;
+  const wchar_t* units = span.text.data();
+  if (!(textTerminated && span.reachesTextEnd)) {
+    copy.assign(span.text);
+    units = copy.c_str();
+  }
+  SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(units));
 }
 
 // Where the control shows its text from: the first line in view and, when
@@ -78,9 +96,7 @@ void reportChange(HWND control) {
                reinterpret_cast<LPARAM>(control));
 }
 
-}  // namespace
-
-void replaceRange(HWND control, int start, int end, std::wstring_view text) {
+void replace(HWND control, int start, int end, std::wstring_view text, bool textTerminated) {
   end = std::clamp(end, 0, GetWindowTextLengthW(control));
   start = std::clamp(start, 0, end);
   const View view = viewOf(control);
@@ -88,8 +104,7 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   int caretNow = -1;
   if (std::optional<Span> span = changedSpan(control, start, end, text)) {
     SecondCursorHold hold;  // the control reports only its piece of the change
-    selectRange(control, span->start, span->end);
-    SendMessageW(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(span->text.c_str()));
+    handOver(control, *span, textTerminated);
     caretNow = span->start + static_cast<int>(span->text.size());
   }
   // Moving the caret costs the control a walk of its lines: only when needed.
@@ -99,6 +114,12 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   reportChange(control);
 }
 
-void replaceWholeText(HWND control, std::wstring_view text) {
-  replaceRange(control, 0, GetWindowTextLengthW(control), text);
+}  // namespace
+
+void replaceRange(HWND control, int start, int end, std::wstring_view text) {
+  replace(control, start, end, text, false);
+}
+
+void replaceWholeText(HWND control, const std::wstring& text) {
+  replace(control, 0, GetWindowTextLengthW(control), text, true);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 // Puts text in place of the units [start, end) of the control's text (start
@@ -17,5 +18,6 @@
 // control, and the view stays where it was: callers that want the caret in
 // view scroll to it.
 void replaceRange(HWND control, int start, int end, std::wstring_view text);
-// The same for the whole text.
-void replaceWholeText(HWND control, std::wstring_view text);
+// The same for the whole text. When the change runs to the text's end, the
+// control copies it from the text itself (no copy is made on the way).
+void replaceWholeText(HWND control, const std::wstring& text);

@@ -7,6 +7,8 @@
 
 #include "document/utf8_sequences.h"
 #include "lauxlib.h"
+#include "script/script_activity.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script_objects/object_helpers.h"
 #include "search/replace_loop.h"
@@ -62,6 +64,20 @@ int startOffset(lua_Integer init, size_t length) {
   return 0;
 }
 
+// Whether the user has asked to stop this thread's script. Asked while a
+// match runs, where the script's own hook cannot run; the UI thread takes in
+// the keys meanwhile, as the hook would, so that the watcher sees them.
+bool scriptStopRequested() {
+  if (scriptLock().onUiThread()) takeInKeyboardInput();
+  return scriptInterrupted();
+}
+
+// Raises the error that the matcher's failure means for the script.
+int raiseMatchFailure(lua_State* L, RegexFailure failure) {
+  if (failure == RegexFailure::STOPPED) return raiseInterruption(L);
+  return luaL_error(L, TOO_COMPLEX);
+}
+
 // The subject at argument 1. Matching characters needs well-formed UTF-8.
 std::string_view checkSubject(lua_State* L) {
   size_t length = 0;
@@ -76,10 +92,10 @@ std::string_view checkSubject(lua_State* L) {
 SharedPattern compilePatternArgument(lua_State* L, int index) {
   const std::string_view argument(luaL_checkstring(L, index));  // up to the first NUL
   std::string pattern(argument);
-  // Matching takes only CR LF for a line break. It is fixed here, when
-  // compiling: a match given a line-break option cannot run as machine code.
-  // Scripts in UTF-8 match characters; positions stay byte offsets.
-  int options = PCRE_NEWLINE_CRLF | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
+  // The pattern is read with any line break; matching takes only CR LF
+  // (compilePattern). Scripts in UTF-8 match characters; positions stay
+  // byte offsets.
+  int options = PCRE_NEWLINE_ANY | (scriptsUseUtf8() ? PCRE_UTF8 : 0);
   if (!argument.empty() && isDelimiter(static_cast<unsigned char>(argument[0]))) {
     const size_t end = argument.rfind(closingDelimiter(argument[0]));
     if (end == std::string_view::npos || end == 0) luaL_argerror(L, index, PATTERN_WITHOUT_END);
@@ -100,8 +116,9 @@ int preg_find(lua_State* L) {
   const SharedPattern pattern = compilePatternArgument(L, 2);
   const int start = startOffset(luaL_optinteger(L, 3, 1), text.size());
   const bool positions = lua_isboolean(L, 4) && lua_toboolean(L, 4);
-  const RegexMatch match = regexExecute(pattern.get(), text, start);
-  if (match.gaveUp()) return luaL_error(L, TOO_COMPLEX);
+  MatchWatch watch(scriptStopRequested);
+  const RegexMatch match = regexExecute(pattern.get(), text, start, &watch);
+  if (match.gaveUp()) return raiseMatchFailure(L, match.failure());
   if (match.result <= 0) return 0;
   // The arguments stay on the stack below the results: they keep the subject
   // alive while its bytes are copied.
@@ -114,6 +131,7 @@ int preg_replace(lua_State* L) {
   const std::string_view text = checkSubject(L);
   const SharedPattern pattern = compilePatternArgument(L, 2);
   int count = 0;
+  MatchWatch watch(scriptStopRequested);
   std::expected<std::string, RegexFailure> result;
   if (lua_isstring(L, 3)) {
     size_t templateLength = 0;
@@ -124,7 +142,7 @@ int preg_replace(lua_State* L) {
         [&](std::string_view current, const RegexMatch& match) -> std::optional<std::string> {
           return expandTemplate(current, match, replacementTemplate);
         },
-        &count);
+        &count, &watch);
   } else if (lua_isfunction(L, 3)) {
     // An error in the function unwinds through the loop: every buffer here
     // is an object that releases itself.
@@ -142,11 +160,11 @@ int preg_replace(lua_State* L) {
           const char* bytes = luaL_checklstring(L, -1, &size);
           return std::string(bytes, size);
         },
-        &count);
+        &count, &watch);
   } else {
     return luaL_typerror(L, 3, "string or function");
   }
-  if (!result) return luaL_error(L, TOO_COMPLEX);
+  if (!result) return raiseMatchFailure(L, result.error());
   lua_pushlstring(L, result->data(), result->size());
   lua_pushinteger(L, count);
   return 2;

@@ -15,7 +15,8 @@ void registerRegexFunctions(lua_State* L);
 SharedPattern compilePatternArgument(lua_State* L, int index);
 // preg_find(subject, pattern [, init [, positions]]): the match and its
 // groups. Both functions raise "regular expression too complex for this
-// subject" when the matcher gives up.
+// subject" when the matcher gives up (MatchWatch: about a second for the
+// call), and the script's interruption when the user stops it meanwhile.
 int preg_find(lua_State* L);
 // preg_replace(subject, pattern, template or function): the new string and
 // the number of replacements.

@@ -35,16 +35,16 @@ void takeWholeCharacters(RegexMatch& match, std::basic_string_view<Unit> units) 
 template <class Unit, class Producer>
 std::expected<std::basic_string<Unit>, RegexFailure> replaceLoop(
     const CompiledPattern* compiled, std::string_view bytes, std::basic_string_view<Unit> units,
-    int start, const Producer& producer, int* countOut) {
+    int start, const Producer& producer, int* countOut, MatchWatch* watch) {
   std::basic_string<Unit> result;
   int count = 0;
   int copied = 0;  // units before this index are already in the result
   const int length = static_cast<int>(bytes.size());
-  SubjectMatcher matcher(compiled, bytes);
+  SubjectMatcher matcher(compiled, bytes, watch);
   int next = start;
   while (next <= length) {
     RegexMatch match = matcher.find(next);
-    if (match.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
+    if (match.gaveUp()) return std::unexpected(match.failure());
     takeWholeCharacters(match, units);
     if (!match.found()) break;
     const int matchStart = std::clamp(match.start(), copied, length);
@@ -97,8 +97,8 @@ std::basic_string<Unit> expandReferences(std::basic_string_view<Unit> subject,
 std::expected<std::string, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
                                                         std::string_view subject, int start,
                                                         const ByteProducer& producer,
-                                                        int* countOut) {
-  return replaceLoop<char>(compiled, subject, subject, start, producer, countOut);
+                                                        int* countOut, MatchWatch* watch) {
+  return replaceLoop<char>(compiled, subject, subject, start, producer, countOut, watch);
 }
 
 std::expected<std::wstring, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
@@ -106,7 +106,7 @@ std::expected<std::wstring, RegexFailure> runReplaceLoop(const CompiledPattern* 
                                                          std::wstring_view units, int start,
                                                          const WideProducer& producer,
                                                          int* countOut) {
-  return replaceLoop<wchar_t>(compiled, matcherBytes, units, start, producer, countOut);
+  return replaceLoop<wchar_t>(compiled, matcherBytes, units, start, producer, countOut, nullptr);
 }
 
 std::string expandTemplate(std::string_view subject, const RegexMatch& match,

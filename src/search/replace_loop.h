@@ -21,11 +21,13 @@ using WideProducer =
 // after an empty one the character there is kept and the search resumes one
 // character later (a CR LF counts as one). countOut receives the number of
 // replacements. A start outside the subject replaces nothing. When the
-// matcher gives up, there is no result at all (nothing half replaced).
+// matcher gives up or is stopped, there is no result at all (nothing half
+// replaced). The watch, when given, watches every match of the loop.
 std::expected<std::string, RegexFailure> runReplaceLoop(const CompiledPattern* compiled,
                                                         std::string_view subject, int start,
                                                         const ByteProducer& producer,
-                                                        int* countOut = nullptr);
+                                                        int* countOut = nullptr,
+                                                        MatchWatch* watch = nullptr);
 // The same over UTF-16 text: matcherBytes holds one byte per unit of units
 // (see matcher_text.h), the result is built from the original units. A
 // surrogate pair is one character here: the search steps over it whole, and

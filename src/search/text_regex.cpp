@@ -47,16 +47,17 @@ std::expected<std::optional<TextMatch>, RegexFailure> regexFindBefore(
   SharedPattern anchored = compileForText(pattern, caseSensitive, engine, PCRE_ANCHORED);
   if (text.empty() || !anchored) return std::nullopt;
   const std::string bytes = toMatcherBytes(text);
-  SubjectMatcher anywhere(compiled.get(), bytes), atStart(anchored.get(), bytes);
+  MatchWatch watch;  // one time for the whole search, both matchers together
+  SubjectMatcher anywhere(compiled.get(), bytes, &watch), atStart(anchored.get(), bytes, &watch);
   int end = std::min<int>(before, static_cast<int>(text.size()) + 1);
   for (int size = FIRST_BACKWARD_BLOCK; end > 0; size *= 2) {
     const int start = std::max(0, end - size);
     const RegexMatch first = anywhere.find(start);
-    if (first.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
+    if (first.gaveUp()) return std::unexpected(first.failure());
     if (first.result > 0 && first.start() < end) {
       for (int at = end - 1; at > first.start(); --at) {
         const RegexMatch match = atStart.find(at);
-        if (match.gaveUp()) return std::unexpected(RegexFailure::TOO_COMPLEX);
+        if (match.gaveUp()) return std::unexpected(match.failure());
         if (match.result > 0) return TextMatch{match.start(), match.end()};
       }
       return TextMatch{first.start(), first.end()};

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "lualib.h"
+#include "resources/messages.h"
+#include "script/script_activity.h"
+#include "script/script_fixture.h"
 #include "script_objects/lua_snippets.h"
 #include "script_objects/regex_functions.h"
 #include "support/long_matches.h"
@@ -64,6 +71,66 @@ TEST_F(RegexFunctions, OptionLettersReachTheCompiler) {
       {R"(return string.preg_find("ab\r\n", "/b$/d"))", ""},
       {R"(return string.preg_find("aaa", "/a+/u"))", R"("a")"},
       {R"(return string.preg_find("xAB", "#ab#iimm"))", R"("AB")"},
+  });
+}
+
+// A pattern is read with any line break (where a # comment of (?x) ends),
+// while matching takes only CR LF: the multi-line patterns below, each
+// with LF line ends as a Lua [[...]] string gives them, are PCRE's own
+// tests of extended patterns. A lone LF in the subject is no line end, and
+// a leading (*LF) sets no line break for matching either.
+TEST_F(RegexFunctions, PatternsAreReadWithAnyLineBreakAndMatchedWithCrLf) {
+  expectAll(L, {
+      {R"(return ("ab"):preg_find("/(?x)a#c\nb/"))", R"("ab")"},
+      {"return (\"1234\"):preg_find([[/(?x)^1234 #comment in extended re\n  /]])", R"("1234")"},
+      {"return (\"abcd\"):preg_find([[/(?x)#rhubarb\n  abcd/]])", R"("abcd")"},
+      {"return (\"abcd\"):preg_find([[/(?x)^abcd#rhubarb/]])", R"("abcd")"},
+      {"return (\"abc#not comment\\n    literal\"):preg_find("
+       "\"/(?x)abc#comment\\n    \\\\Q#not comment\\n    literal\\\\E/\")",
+       "\"abc#not comment\n    literal\""},
+      {"return (\"abc#not comment\\n    literal\"):preg_find("
+       "\"/(?x)abc#comment\\n    \\\\Q#not comment\\n    literal/\")",
+       "\"abc#not comment\n    literal\""},
+      {"return (\"abc#not comment\\n    literal\"):preg_find("
+       "\"/(?x)abc#comment\\n    \\\\Q#not comment\\n    literal\\\\E #more comment\\n    /\")",
+       "\"abc#not comment\n    literal\""},
+      {R"~(return ("a123:b342::abcd"):preg_find([[/(?xi)^(?!:)   # colon disallowed at start
+  (?:                         # start of item
+    (?: [0-9a-f]{1,4} |       # 1-4 hex digits or
+    (?(1)0 | () ) )           # if null previously matched, fail; else null
+    :                         # followed by colon
+  ){1,7}                      # end item; 1-7 of them required
+  [0-9a-f]{1,4} $             # final hex number at end of string
+  (?(1)|.)                    # check that there was an empty component
+  /]]))~",
+       R"("a123:b342::abcd", "")"},
+      // Every other line break ends a comment too; CR LF as before.
+      {R"(return ("ab"):preg_find("/(?x)a#c\rb/"))", R"("ab")"},
+      {R"(return ("ab"):preg_find("/(?x)a#c\r\nb/"))", R"("ab")"},
+      {R"(return ("ab"):preg_find("/(?x)a#c\vb/"))", R"("ab")"},
+      {R"(return ("ab"):preg_find("/(?x)a#c\fb/"))", R"("ab")"},
+      {R"(return ("ab"):preg_find("/(?x)a#c\133b/"))", R"("ab")"},  // NEL
+      {R"(return ("a b"):preg_find("/(?x)a#c\n\\ b/"))", R"("a b")"},
+      // Lone LF in the subject, whichever way the pattern is run.
+      {R"(return ("a\nb"):preg_find("/a$/m"))", ""},
+      {R"(return ("a\nb"):preg_find("/(?x)a$ # end of a line\n/m"))", ""},
+      {R"(return ("a\r\nb"):preg_find("/(?x)a$ # end of a line\n/m"))", R"("a")"},
+      {R"(return ("a\nb"):preg_find("/(?x)a.b # any but a line break\n/"))", "\"a\nb\""},
+      {R"(return ("a\nb"):preg_replace("/(?x)^ # each line\n/m", ">"))", "\">a\nb\", 1"},
+      {R"(return ("a\nb"):preg_find("/(*LF)a$/m"))", ""},
+      {R"(return ("a\r\nb"):preg_find("/(*LF)a$/m"))", R"("a")"},
+      {R"(return ("a\r\nb"):preg_find("/(*ANY)(*UTF8)a$/m"))", R"("a")"},
+  });
+}
+
+TEST_F(RegexFunctions, Utf8LineBreaksEndCommentsInUtf8Scripts) {
+  ScriptEncodingScope utf8(65001);
+  expectAll(L, {
+      {R"(return ("ab"):preg_find("/(?x)a#c\194\133b/"))", R"("ab")"},        // NEL
+      {R"(return ("ab"):preg_find("/(?x)a#c\226\128\168b/"))", R"("ab")"},   // LS
+      {R"(return ("ab"):preg_find("/(?x)a#c\226\128\169b/"))", R"("ab")"},   // PS
+      {R"(return ("ab"):preg_find("/(?x)a#é\nb/"))", R"("ab")"},
+      {R"(return ("a\nb"):preg_find("/(?x)a$ # end\n/m"))", ""},
   });
 }
 
@@ -217,6 +284,14 @@ TEST_F(RegexFunctions, ARunawayPatternRaisesAnErrorInEveryFunction) {
       // An error, not a missing match: pcall tells them apart.
       {R"(return pcall(string.preg_find, ("a"):rep(30) .. "b", "/(a+)+$/"))",
        R"(false, "regular expression too complex for this subject")"},
+      // Failing a long way at every start position: the call as a whole
+      // gives up, in machine code and in the interpreter (the lone LF).
+      {R"(return string.preg_find(("a"):rep(100000), "/(a|b)*c/"))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      {R"(return string.preg_find(("a"):rep(100000), "/(?x)(a|b)*c # none\n/"))",
+       "error: snippet:1: regular expression too complex for this subject"},
+      {R"(return string.preg_replace(("a"):rep(100000), "/(a|b)*c/", "x"))",
+       "error: snippet:1: regular expression too complex for this subject"},
       // The state is usable afterwards.
       {R"(return #("a"):rep(30):preg_find("/(a+)+$/"))", "30"},
   });
@@ -225,6 +300,30 @@ TEST_F(RegexFunctions, ARunawayPatternRaisesAnErrorInEveryFunction) {
 }  // namespace
 
 namespace {
+
+using RegexInterruption = ScriptTest;
+
+// Ctrl+Break reaches a script inside a match that would run for a second
+// before giving up: the script ends as interrupted, at once.
+TEST_F(RegexInterruption, StopsAScriptInsideAMatch) {
+  HangWatchdog watchdog;
+  const char* const calls[] = {
+      R"(string.preg_find(("a"):rep(100000), "/(a|b)*c/"))",
+      R"(string.preg_find(("a"):rep(100000), "/(?x)(a|b)*c # interpreted\n/"))",
+      R"(string.preg_replace(("a"):rep(100000), "/(a|b)*c/", "x"))",
+      R"(string.preg_replace(("a"):rep(100000), "/(a|b)*c/", function() end))",
+  };
+  for (const char* call : calls) {
+    std::thread interrupter([] {
+      if (waitForStartSignal(10000)) interruptScripts();
+    });
+    const std::optional<std::string> error = runLua(std::string("signalStart() ") + call);
+    interrupter.join();
+    ASSERT_TRUE(error) << call;
+    EXPECT_NE(error->find(SCRIPT_INTERRUPTED), std::string::npos) << call << ": " << *error;
+    EXPECT_EQ(runLua(R"(assert(("ab"):preg_find("b") == "b"))"), std::nullopt) << call;
+  }
+}
 
 TEST(RegexFunctionsInTheHost, AreStringMethodsOfTheEditorsScripts) {
   EXPECT_EQ(snippets::inHost(R"(return ("abc123"):preg_find("\\d+"), ("a-b"):preg_replace("/-/", "+"))"),

@@ -118,12 +118,14 @@ struct RunawayCase {
   std::wstring text;
 };
 
-// Patterns that backtrack without end on a short text.
+// Patterns that backtrack without end on a short text, and one that fails
+// a long way at every start position of a longer one.
 const RunawayCase RUNAWAYS[] = {
     {"(a+)+$", std::wstring(30, L'a') + L"b"},
     {"(x+x+)+y", std::wstring(5000, L'x')},
     {"(a+)+[bc]", std::wstring(40, L'a') + L"d"},
     {"(?:a|aa)+$", std::wstring(60, L'a') + L"b"},
+    {"(a|b)*c", std::wstring(100000, L'a')},
 };
 
 TEST(RegexLimits, RunawayPatternsGiveUpOutLoudOnEitherEngine) {

@@ -20,8 +20,9 @@ struct PlainFindCase {
   int expected;
 };
 
-// Long texts are scanned many units at a time; wherever a match lies, the
-// result must be the one of a scan a unit at a time. "@" and "`" differ from
+// Long texts are scanned many units at a time, forwards and backwards;
+// wherever a match lies, the result must be the one of a scan a unit at a
+// time. "@" and "`" differ from
 // "A" and "a" only in the lower-case bit, which must not make them letters.
 TEST(PlainSearch, AgreesWithAScanOneUnitAtATime) {
   const wchar_t alphabet[] = {L'a', L'A', L'b', L'@', L'`', L'\xE9', L'\xC9', L'\x8061'};
@@ -33,14 +34,19 @@ TEST(PlainSearch, AgreesWithAScanOneUnitAtATime) {
     for (wchar_t& unit : pattern) unit = alphabet[random() % std::size(alphabet)];
     const bool caseSensitive = random() % 2;
     const int from = static_cast<int>(random() % (text.size() + 1));
-    int expected = -1;
-    for (size_t at = from; expected < 0 && at + pattern.size() <= text.size(); ++at) {
-      bool same = true;
-      for (size_t i = 0; i < pattern.size(); ++i)
-        same = same && (caseSensitive ? text[at + i] == pattern[i] : fold(text[at + i]) == fold(pattern[i]));
-      if (same) expected = static_cast<int>(at);
-    }
+    auto occursAt = [&](size_t at) {
+      bool same = at + pattern.size() <= text.size();
+      for (size_t i = 0; same && i < pattern.size(); ++i)
+        same = caseSensitive ? text[at + i] == pattern[i] : fold(text[at + i]) == fold(pattern[i]);
+      return same;
+    };
+    int expected = -1, expectedBefore = -1;
+    for (size_t at = from; expected < 0 && at < text.size(); ++at)
+      if (occursAt(at)) expected = static_cast<int>(at);
+    for (size_t at = from; expectedBefore < 0 && at-- > 0;)
+      if (occursAt(at)) expectedBefore = static_cast<int>(at);
     ASSERT_EQ(findPlain(text, pattern, from, caseSensitive), expected) << round;
+    ASSERT_EQ(findPlainBefore(text, pattern, from, caseSensitive), expectedBefore) << round;
   }
 }
 
@@ -173,6 +179,45 @@ TEST(RegexFind, ReportsStartEndAndFailures) {
   EXPECT_EQ(regexFind(L"^c", L"ab\r\ncd", 0, true), 4);          // lines end in CR LF
   EXPECT_EQ(regexFind(L"b.c", L"ab\r\nc", 0, true, &start, &end), REGEX_NO_MATCH);
   EXPECT_EQ(regexFind(L"b..c", L"ab\r\nc", 0, true, &start, &end), 1);  // dot takes CR and LF
+}
+
+// A leading (*LF) or the like sets a line break for reading the pattern,
+// not for matching: lines still end in CR LF alone.
+TEST(RegexFind, LinesEndInCrLfWhateverThePatternSets) {
+  EXPECT_EQ(regexFind(L"(*LF)a$", L"a\r\nb", 0, true), 0);
+  EXPECT_EQ(regexFind(L"(*LF)a$", L"a\nb", 0, true), REGEX_NO_MATCH);
+  EXPECT_EQ(regexFind(L"(*CR)a.b", L"a\rb", 0, true), 0);  // dot matches all anyway
+  EXPECT_EQ(regexFind(L"(*ANY)^b", L"a\nb\r\nb", 0, true), 5);
+  EXPECT_EQ(regexReplaceAll(L"(*ANYCRLF)^", L">", L"a\nb\r\nc", true), L">a\nb\r\n>c");
+  auto before = regexFindBefore(L"(*LF)^b", L"b\nb\r\nbx", 8, true);
+  ASSERT_TRUE(before && *before);
+  EXPECT_EQ((*before)->start, 5);
+}
+
+// Patterns run as machine code unless how they are read or matched needs
+// the interpreter's line-break option at matching.
+TEST(RegexEngine, OnlyPatternsReadWithAnotherLineBreakRunInTheInterpreter) {
+  const struct {
+    const char* pattern;
+    int newline;
+    bool machineCode;
+  } cases[] = {
+      {"a\r\nb", PCRE_NEWLINE_ANY, true},
+      {"(?x)a # c\r\nb", PCRE_NEWLINE_ANY, true},
+      {"a\\nb", PCRE_NEWLINE_ANY, true},  // an escape, not a line break
+      {"(?x)a # c\nb", PCRE_NEWLINE_ANY, false},
+      {"(?x)a # c\rb", PCRE_NEWLINE_ANY, false},
+      {"a\x85", PCRE_NEWLINE_ANY, false},
+      {"(?x)a # c\nb", PCRE_NEWLINE_CRLF, true},  // read with CR LF as asked
+      {"(*LF)a", PCRE_NEWLINE_CRLF, false},
+      {"(*CRLF)a", PCRE_NEWLINE_ANY, true},
+      {"(*UTF8)a", PCRE_NEWLINE_ANY, true},
+  };
+  for (const auto& c : cases) {
+    SharedPattern compiled = compilePattern(c.pattern, c.newline);
+    ASSERT_TRUE(compiled) << c.pattern;
+    EXPECT_EQ(compiled->runsAsMachineCode(), c.machineCode) << c.pattern;
+  }
 }
 
 TEST(RegexFind, TooManyGroupsForTheVectorCountsAsNoMatch) {
