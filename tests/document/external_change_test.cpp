@@ -11,8 +11,8 @@
 namespace {
 
 constexpr wchar_t RELOAD_QUESTION[] =
-    L"The currently opened file has been modified by another process. Would you like to reload it "
-    L"?\r\nYou may loose unsaved work.";
+    L"The currently opened file has been modified by another process. Would you like to reload it"
+    L"?\r\nYou may lose unsaved work.";
 
 class ExternalChange : public DocumentTest {
  protected:

@@ -80,7 +80,7 @@ TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Question");
   EXPECT_EQ(answer.text(),
-            L"Are you sure to reload current file ?\r\nYou are going to lose all modifications made after "
+            L"Are you sure you want to reload the current file?\r\nYou are going to lose all modifications made after "
             L"its last save.");
   EXPECT_EQ(editText(), L"abc");
   EXPECT_EQ(undoHistory.top, 0);

@@ -25,7 +25,7 @@ TEST_F(ScriptErrorWindow, AHandlerErrorShowsMessageAndTracebackLineByLine) {
   ASSERT_EQ(scriptWindows().size(), 1u);
   HWND window = scriptWindows()[0];
   EXPECT_EQ(windowText(window), L"Script error");
-  EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"The following script error has occured: ");
+  EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"The following script error has occurred: ");
   const std::wstring text = windowText(fieldOf(window));
   EXPECT_EQ(text.rfind(L"snippet:1: deep trouble\r\nstack traceback:\r\n", 0), 0u) << text;
   for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 1))
