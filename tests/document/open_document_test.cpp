@@ -3,6 +3,7 @@
 #include "app/status_line.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
+#include "document/document_events.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
@@ -262,6 +263,33 @@ TEST_F(Opening, Utf16FileOfOddLengthSaysSoOnceAsItOpens) {
   expectNoDialog([&] { EXPECT_EQ(saveDocument(odd.c_str()), SaveResult::written); }, "save");
   EXPECT_EQ(readBytes(odd), std::string("\xFF\xFE" "a\0b\0\0\0", 8));
   expectNoDialog([&] { EXPECT_TRUE(openDocument(even.c_str(), 0)); }, "even file");
+}
+
+// The warning's box takes the activation; when it gives it back, the file
+// must count as loaded already, or the check for outside changes reloads
+// it and the warning comes twice. At start-up no file has been loaded yet.
+int opensSeen = 0;
+
+TEST_F(Opening, TheOddLengthWarningComesOnceWhenTheWindowIsActivatedBehindIt) {
+  const std::wstring odd = makeFile(L"odd.txt", std::string("\xFF\xFE" "a\0b\0c", 7));
+  documentState.lastLoadTime = 0;
+  const auto afterOpen = documentEvents.afterOpen;
+  documentEvents.afterOpen = [](const wchar_t*) { ++opensSeen; };
+  opensSeen = 0;
+  bool activated = false;
+  const std::vector<std::wstring> boxes = answerEveryBox(
+      [&] { EXPECT_TRUE(openDocument(odd.c_str(), OPEN_QUIET)); },
+      [&activated](HWND) {
+        // A second box means the fault is there; more would only nest deeper.
+        if (activated) documentState.options &= ~OPTION_AUTO_RELOAD;
+        if (activated) return;
+        activated = true;
+        SendMessageTimeoutW(editor.mainWindow, WM_ACTIVATE, WA_ACTIVE, 0, SMTO_NORMAL, 1000, nullptr);
+      });
+  documentEvents.afterOpen = afterOpen;
+  EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(opensSeen, 1);
+  EXPECT_EQ(editText(), L"ab");
 }
 
 }  // namespace

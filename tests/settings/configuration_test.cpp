@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "document/document_state.h"
@@ -252,31 +250,6 @@ void putFile(const std::wstring& path, const std::string& bytes) {
   CloseHandle(file);
 }
 
-// Presses OK on every message box that shows while body runs; their texts.
-std::vector<std::wstring> messageBoxesDuring(const std::function<void()>& body) {
-  std::vector<std::wstring> texts;
-  std::atomic<bool> done{false};
-  std::thread answerer([&] {
-    HWND answered = nullptr;
-    while (!done) {
-      HWND box = findProcessDialog();
-      if (box && box != answered) {
-        Sleep(50);  // let it finish initialising
-        wchar_t text[1024] = {};
-        GetWindowTextW(GetDlgItem(box, 0xFFFF), text, 1024);
-        texts.push_back(text);
-        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        answered = box;
-      }
-      Sleep(10);
-    }
-  });
-  body();
-  done = true;
-  answerer.join();
-  return texts;
-}
-
 // Settings that cannot be written leave the old file whole and nothing else
 // in its folder, and say why.
 TEST_F(ConfigurationTest, AFailedWriteKeepsTheOldFileAndTellsWhy) {
@@ -325,13 +298,13 @@ TEST_F(ConfigurationTest, AtExitAFailedWriteIsToldOnce) {
   const std::wstring ini = folder.file(L"welo.ini");
   putFile(ini, "fontSize=30\r\n");
   SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
-  std::vector<std::wstring> texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  std::vector<std::wstring> texts = answerEveryBox([&] { saveConfigurationAtExit(ini.c_str()); });
   EXPECT_EQ(texts, std::vector<std::wstring>{L"Unable to save the settings to " + ini + L": " +
                                              systemErrorText(ERROR_ACCESS_DENIED)});
   SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(fileBytes(ini), "fontSize=30\r\n");
 
-  texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  texts = answerEveryBox([&] { saveConfigurationAtExit(ini.c_str()); });
   EXPECT_TRUE(texts.empty());
   EXPECT_EQ(fileBytes(ini), DEFAULT_FILE);
 }
