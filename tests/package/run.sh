@@ -47,12 +47,11 @@ sleep 1
 type_text "$id" "packaged"
 save_and_check "$id" "$doc" 'packaged' || exit 1
 close_welo "$id" || exit 1
-# The settings are written beside welo.exe; the recent entry is left out, as
-# the ANSI code page cannot spell this folder's name.
-for line in '^defaultEncoding=' '^showStatusBar=1' '^fontSize=12'; do
+# The settings are written beside welo.exe, in UTF-8, so the recent entry
+# keeps this folder's name whatever the ANSI code page.
+for line in '^defaultEncoding=' '^showStatusBar=1' '^fontSize=12' "^file1=.*Welo Папка 世界.*notes.txt@"; do
   grep -q "$line" "$sandbox/welo.ini" 2>/dev/null || fail "welo.ini beside welo.exe lacks $line" || exit 1
 done
-! grep -q '^file1=' "$sandbox/welo.ini" || fail "welo.ini names a file it cannot spell" || exit 1
 # Nothing else is left behind (stdout.txt is the test's): no file
 # half-written on the way.
 left=$(cd "$sandbox" && ls -A | grep -v -x -e docs -e licenses -e README.html -e startup.lua -e welo.exe -e stdout.txt)
