@@ -28,6 +28,8 @@ void initChoiceWindow(HWND window, ChoiceWindowParams& params) {
   HWND list = GetDlgItem(window, IDC_SCRIPT_FIELD);
   for (const std::wstring& item : *params.items)
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  // The first item is the one Enter takes and the first Down leaves.
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
 }
 
 std::optional<ChoiceResult> selectedItem(HWND list) {

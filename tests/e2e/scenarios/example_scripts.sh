@@ -29,7 +29,7 @@ printf 'intro\r\nTODO first\r\nmiddle\r\nTODO second' > "$doc"
 open_doc || exit 1
 keys "$id" ctrl+shift+l
 list=$(wait_window "^To-do list$") || exit 1
-keys "$list" Down Down Return
+keys "$list" Down Return
 wait_gone "^To-do list$" || exit 1
 type_text "$id" "> "
 save_and_check "$id" "$doc" 'intro\r\nTODO first\r\nmiddle\r\n> TODO second' || exit 1
