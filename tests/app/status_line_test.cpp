@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
@@ -117,6 +119,45 @@ TEST(Title, SamePathObjectChangesNothing) {
   setDocumentPath(std::wstring(held).c_str());  // equal text, another object
   EXPECT_EQ(windowText(editor.mainWindow), L"first.txt - Welo");
   setDocumentPath(nullptr);
+}
+
+
+// The columns of the status line's client area, as it paints itself, that
+// hold a pixel of another colour than its top-left corner (the background).
+std::vector<int> inkedColumns() {
+  RECT inside;
+  GetClientRect(editor.statusLine, &inside);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, inside.right, inside.bottom);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(editor.statusLine, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  const COLORREF background = GetPixel(dc, 0, 0);
+  std::vector<int> columns;
+  for (int x = 0; x < inside.right; ++x)
+    for (int y = 0; y < inside.bottom; ++y)
+      if (GetPixel(dc, x, y) != background) {
+        columns.push_back(x);
+        break;
+      }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return columns;
+}
+
+// The text stands clear of the line's left edge, as far as a blank is wide,
+// without a blank in the text that screen readers and scripts read.
+TEST(StatusLine, DrawsItsTextClearOfTheLeftEdge) {
+  resetDocument();
+  updateStatusLine();
+  editor.statusReadCount = 0;
+  EXPECT_EQ(windowText(editor.statusLine), L"Li 1, col 1, 0%");
+  const std::vector<int> columns = inkedColumns();
+  ASSERT_FALSE(columns.empty()) << "no text drawn";
+  EXPECT_GE(columns.front(), MulDiv(3, editor.dpi, 96));
+  EXPECT_LT(columns.front(), MulDiv(12, editor.dpi, 96));
 }
 
 }  // namespace
