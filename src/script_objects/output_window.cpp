@@ -2,6 +2,7 @@
 
 #include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
 #include "resources/resource_ids.h"
 #include "script_objects/script_windows.h"
 
@@ -13,6 +14,7 @@ void initOutputWindow(HWND window, const OutputWindowParams& params) {
   SendMessageW(text, EM_SETLIMITTEXT, EDIT_TEXT_LIMIT, 0);
   SetWindowTextW(text, params.text);
   SetWindowTextW(window, params.title);
+  fitToWorkArea(window);
   SendMessageW(text, WM_SETFONT, SendMessageW(editControl, WM_GETFONT, 0, 0), TRUE);
   applyTabStops(text, documentState.tabSpaces);
 }
