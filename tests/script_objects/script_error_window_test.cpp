@@ -33,6 +33,26 @@ TEST_F(ScriptErrorWindow, AHandlerErrorShowsMessageAndTracebackLineByLine) {
   EXPECT_GT(SendMessageW(fieldOf(window), EM_GETLINECOUNT, 0, 0), 3);
 }
 
+// A message longer than the window is wide wraps onto rows of its own, and a
+// scroll bar reaches every row of a long traceback.
+TEST_F(ScriptErrorWindow, LongMessagesWrapAndScroll) {
+  ASSERT_EQ(runLua("h = output('l', 't', 'x'); h.onClose = function() error(string.rep('word ', 200)) end; "
+                   "h:close()"),
+            std::nullopt);
+  pumpMessages();
+  ASSERT_EQ(scriptWindows().size(), 1u);
+  HWND text = fieldOf(scriptWindows()[0]);
+  const std::wstring shown = windowText(text);
+  int lines = 1;
+  for (wchar_t c : shown) lines += c == L'\n';
+  EXPECT_GT(SendMessageW(text, EM_GETLINECOUNT, 0, 0), lines) << "rows beyond the text's lines";
+  SCROLLINFO scroll = {};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE | SIF_PAGE;
+  ASSERT_TRUE(GetScrollInfo(text, SB_VERT, &scroll));
+  EXPECT_GT(scroll.nMax - scroll.nMin + 1, static_cast<int>(scroll.nPage)) << "more rows than show at once";
+}
+
 TEST_F(ScriptErrorWindow, EachErrorOpensAWindowOfItsOwnFromAnyThread) {
   ASSERT_EQ(runLua("executeInBackground(function() error('first') end)\n"
                       "executeInBackground(function() error('second') end)"),
