@@ -43,6 +43,16 @@ int rowLength(HWND control, int position) {
   return static_cast<int>(SendMessageW(control, EM_LINELENGTH, static_cast<WPARAM>(position), 0));
 }
 
+TEXTMETRICW fontMetricsOf(HWND control) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return metrics;
+}
+
 void replaceAsUndoStep(int start, int end, std::wstring_view text) {
   pushSnapshot();
   replaceRange(editControl, start, end, text);

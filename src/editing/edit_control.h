@@ -61,6 +61,8 @@ int rowOf(HWND control, int position);
 int rowStart(HWND control, int row);
 // The units of the row that holds position, its break left out.
 int rowLength(HWND control, int position);
+// The measures of the control's font: its rows are tmHeight apart.
+TEXTMETRICW fontMetricsOf(HWND control);
 
 // The document's units [start, end) become text as one undo step of its own:
 // Undo brings back the text and selection from before it, and the next edit,

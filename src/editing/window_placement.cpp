@@ -16,16 +16,6 @@ bool overlaps(const RECT& a, const RECT& b) {
   return IntersectRect(&common, &a, &b) != 0;
 }
 
-int lineHeight(HWND control) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return std::max<int>(1, metrics.tmHeight);
-}
-
 void moveWindowTo(HWND window, const RECT& r) {
   SetWindowPos(window, nullptr, r.left, r.top, width(r), height(r), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -69,7 +59,7 @@ void fitToWorkArea(HWND window) {
 RECT selectionRowsOnScreen(HWND control) {
   const Selection selection = selectionOf(control);
   const int first = static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0));
-  const int rowHeight = lineHeight(control);
+  const int rowHeight = std::max<int>(1, fontMetricsOf(control).tmHeight);
   RECT format = {}, client = {};
   SendMessageW(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   GetClientRect(control, &client);

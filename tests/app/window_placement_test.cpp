@@ -115,12 +115,7 @@ RECT selectedRows() {
   SendMessageW(editControl, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const LRESULT first = SendMessageW(editControl, EM_POSFROMCHAR, start, 0);
   const LRESULT last = SendMessageW(editControl, EM_POSFROMCHAR, end > start ? end - 1 : end, 0);
-  HDC dc = GetDC(editControl);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(editControl, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics = {};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(editControl, dc);
+  const TEXTMETRICW metrics = fontMetricsOf(editControl);
   POINT corners[2] = {{static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))},
                       {static_cast<short>(LOWORD(last)), static_cast<short>(HIWORD(last) + metrics.tmHeight)}};
   MapWindowPoints(editControl, nullptr, corners, 2);
