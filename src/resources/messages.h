@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "version.h"
+
 // Captions.
 constexpr wchar_t CAPTION_ERROR[] = L"Error";
 constexpr wchar_t CAPTION_QUESTION[] = L"Question";
@@ -11,8 +13,9 @@ constexpr wchar_t CAPTION_WARNING[] = L"Warning";
 constexpr wchar_t CAPTION_FATAL_ERROR[] = L"Fatal error";
 constexpr wchar_t CAPTION_ABOUT[] = L"About Welo";
 
+// The version is the one the file's properties and the package's name carry.
 constexpr wchar_t ABOUT_TEXT[] =
-    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
+    L"Welo\r\n\tVersion " WELO_VERSION_TEXT L"\r\n\tA plain-text editor for the keyboard and the screen reader";
 constexpr wchar_t NO_WINDOW_CLASS[] = L"Couldn't register window class";
 
 // The question about unsaved changes ends with what comes next.
