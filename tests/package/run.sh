@@ -28,7 +28,10 @@ contains welo.exe "" || exit 1
 contains licenses/welo.txt "The Welo developers" "Permission is hereby granted" || exit 1
 contains licenses/lua.txt "Lua.org, PUC-Rio" "Permission is hereby granted" || exit 1
 contains licenses/pcre.txt "University of Cambridge" "Redistribution and use in source and binary forms" || exit 1
-contains README.html "<h1>Welo</h1>" || exit 1
+# The user's guide, not the developers' page.
+contains README.html "<h1>Welo</h1>" "Every key" "Troubleshooting" "Licences and version" || exit 1
+! grep -q -i -e 'debian' -e 'cmake' -e 'run-tests' "$sandbox/README.html" ||
+  fail "README.html holds the developers' page" || exit 1
 # Every picture and file the guide links to is in the package.
 links=$(grep -o -E '(src|href)="[^":#]+"' "$sandbox/README.html" | sed -E 's/^[a-z]+="(.*)"$/\1/' | sort -u)
 [ -n "$links" ] || fail "the guide links to nothing" || exit 1
