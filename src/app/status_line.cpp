@@ -83,6 +83,13 @@ LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETTEXT:
       if (editor.statusReadCount++ > 0) return 0;
       break;
+    case WM_SETTEXT: {
+      // The control would draw the new text at once, at its own place; the
+      // text is kept as any window's, and painted here.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, FALSE);
+      return result;
+    }
     case WM_PAINT: {
       PAINTSTRUCT paint;
       paintStatusLine(window, BeginPaint(window, &paint));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# at_dpi.sh DPI PROGRAM [ARGS...]: runs a test program under Wine with the
-# screen at that DPI. Wine reads it from the prefix when a program starts, so
-# the value is set for the run and put back afterwards, whatever happens.
+# at_dpi.sh DPI COMMAND [ARGS...]: runs the command (wine PROGRAM, say) with
+# the Wine prefix's screen at that DPI. Wine reads it when a program starts,
+# so the value is set for the command's run and put back afterwards,
+# whatever happens.
 set -u
 dpi=$1
 shift
@@ -16,4 +17,4 @@ restore() {
 }
 trap restore EXIT
 wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
-wine "$@"
+"$@"
