@@ -35,7 +35,11 @@ set(PCRE_SUPPORT_UNICODE_PROPERTIES ON CACHE BOOL "" FORCE)
 set(PCRE_SUPPORT_JIT ON CACHE BOOL "" FORCE)
 set(PCRE_NO_RECURSE ON CACHE BOOL "" FORCE)
 set(CMAKE_POLICY_DEFAULT_CMP0048 NEW)
+# Its CMakeLists asks for an old CMake; the warnings that earns say nothing
+# about this build.
+set(CMAKE_WARN_DEPRECATED OFF CACHE BOOL "" FORCE)
 add_subdirectory(${WELO_PCRE_DIR} ${CMAKE_BINARY_DIR}/pcre EXCLUDE_FROM_ALL)
+unset(CMAKE_WARN_DEPRECATED CACHE)
 target_compile_options(pcre PRIVATE -w)
 add_library(welo_pcre INTERFACE)
 target_link_libraries(welo_pcre INTERFACE pcre)

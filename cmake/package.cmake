@@ -15,7 +15,7 @@ function(welo_package_text source destination)
     if(NOT WELO_CMARK)
       message(FATAL_ERROR "cmark is missing: run scripts/setup.sh first.")
     endif()
-    set(markdown -DCMARK=${WELO_CMARK} -DTITLE=Welo)
+    set(markdown -DCMARK=${WELO_CMARK} -DTITLE=Welo -DBASE=docs/)
   endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${output} ${markdown}
@@ -27,7 +27,9 @@ function(welo_package_text source destination)
   set(WELO_PACKAGE_TEXT_FILES ${WELO_PACKAGE_TEXT_FILES} ${output} PARENT_SCOPE)
 endfunction()
 
-welo_package_text(${CMAKE_SOURCE_DIR}/README.md README.html MARKDOWN)
+# The user's guide; its links, relative to docs/ where it is written, are
+# made relative to the package's top folder, where README.html is.
+welo_package_text(${CMAKE_SOURCE_DIR}/docs/guide.md README.html MARKDOWN)
 welo_package_text(${CMAKE_SOURCE_DIR}/src/resources/startup.lua startup.lua)
 file(GLOB WELO_EXAMPLES ${CMAKE_SOURCE_DIR}/docs/examples/*.lua)
 foreach(example ${WELO_EXAMPLES})

@@ -1,11 +1,16 @@
 # Writes a text file for the package with Windows line breaks, so that every
 # Windows editor shows it as lines:
-#   cmake -DIN=file -DOUT=file [-DCMARK=path -DTITLE=text] -P windows_text.cmake
-# With CMARK the input is Markdown and the output an HTML page of it.
+#   cmake -DIN=file -DOUT=file [-DCMARK=path -DTITLE=text [-DBASE=folder/]] -P windows_text.cmake
+# With CMARK the input is Markdown and the output an HTML page of it; BASE
+# goes in front of every relative link of the page (not those to a place in
+# it, to a scheme, or up a folder).
 if(CMARK)
   execute_process(COMMAND ${CMARK} --unsafe ${IN} OUTPUT_VARIABLE body RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "cmark could not convert ${IN}")
+  endif()
+  if(BASE)
+    string(REGEX REPLACE "(src|href)=\"([^\":#/.][^\":]*)\"" "\\1=\"${BASE}\\2\"" body "${body}")
   endif()
   set(text "<!DOCTYPE html>
 <html lang=\"en\">

@@ -2,17 +2,22 @@
 # Takes the user guide's pictures (docs/*.png) of the real editor under a
 # private Xvfb: the main window, the search and go-to-line dialogs, an output
 # window and a choice window.
+#   scripts/screenshots.sh [DPI FOLDER]: the same at another DPI into another
+#   folder, to look at (the guide's own are taken at 96 DPI).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
+dpi=${1:-96}
+export WELO_SHOTS=$(realpath -m "${2:-docs}")
+mkdir -p "$WELO_SHOTS"
 bash scripts/build.sh >/dev/null
 export WINEPREFIX=${WINEPREFIX:-$here/.wine}
 bash scripts/wine-prefix.sh
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash tests/support/at_dpi.sh "$dpi" bash -c '
   set -eu
   export WINEDEBUG=-all WELO_EXE=$PWD/build/welo.exe
   . tests/e2e/lib.sh
-  shot() { sleep 0.8; import -window "$1" "docs/$2.png"; echo "saved docs/$2.png"; }
+  shot() { sleep 0.8; import -window "$1" "$WELO_SHOTS/$2.png"; echo "saved $WELO_SHOTS/$2.png"; }
   new_sandbox
   trap cleanup_sandbox EXIT
   printf "Welo keeps your text safe.\r\n\tIndented line\r\n\r\nTODO: write the guide\r\nTODO: take the pictures\r\n" > "$sandbox/notes.txt"

@@ -45,7 +45,9 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
   local opts=(-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$d" -o Dir::State::Lists="$d/lists")
   apt-get "${opts[@]}" update -q
-  (cd "$cache/src" && apt-get "${opts[@]}" source --download-only lua5.1 pcre3)
+  # The cache belongs to root, so apt's own download user could not write
+  # there; saying so up front spares the warning.
+  (cd "$cache/src" && apt-get "${opts[@]}" -o APT::Sandbox::User=root source --download-only lua5.1 pcre3)
 }
 
 # The source packages as Debian ships them: the upstream tarball with the

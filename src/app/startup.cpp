@@ -24,6 +24,7 @@
 #include "editing/document_control.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
+#include "editing/window_placement.h"
 #include "resources/menu_popups.h"
 #include "resources/messages.h"
 #include "resources/resource_ids.h"
@@ -132,6 +133,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   editor.mainWindow = CreateWindowExW(WS_EX_CONTROLPARENT, MAIN_WINDOW_CLASS, L"",
                                       WS_VISIBLE | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  fitToWorkArea(editor.mainWindow);
   editor.dpi = windowDpi(editor.mainWindow);
   DragAcceptFiles(editor.mainWindow, TRUE);
   createStatusLine();

@@ -1,6 +1,7 @@
 #include "app/status_line.h"
 
 #include "app/editor_state.h"
+#include "app/screen_dpi.h"
 #include "document/document_state.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
@@ -10,6 +11,26 @@ namespace {
 constexpr size_t STATUS_UNITS = 72;
 constexpr size_t TITLE_UNITS = 512;
 constexpr wchar_t TITLE_SUFFIX[] = L" - Welo";
+// How far the text stands from the line's left edge at 96 DPI.
+constexpr int TEXT_INDENT = 5;
+
+// Paints what the STATIC would, with the text moved clear of the left edge.
+// The text is read past the subclass, so painting uses up no screen
+// reader's turn.
+void paintStatusLine(HWND window, HDC dc) {
+  RECT place;
+  GetClientRect(window, &place);
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+  FillRect(dc, &place, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  wchar_t text[STATUS_UNITS] = {};
+  CallWindowProcW(editor.statusPreviousProc, window, WM_GETTEXT, STATUS_UNITS, reinterpret_cast<LPARAM>(text));
+  HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  place.left += scaleForDpi(TEXT_INDENT, editor.dpi);
+  DrawTextW(dc, text, -1, &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, font);
+}
+
 }  // namespace
 
 int statusPercentage(int selectionEnd, int textLength) {
@@ -59,9 +80,27 @@ void statusKeyReleased(WPARAM) {
 // screen reader polling it is not flooded with repeats. Later readers get an
 // empty text, not whatever their buffer held.
 LRESULT CALLBACK statusLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETTEXT && editor.statusReadCount++ > 0) {
-    if (wParam > 0 && lParam) reinterpret_cast<wchar_t*>(lParam)[0] = L'\0';
-    return 0;
+  switch (message) {
+    case WM_GETTEXT:
+      if (editor.statusReadCount++ == 0) break;
+      if (wParam > 0 && lParam) reinterpret_cast<wchar_t*>(lParam)[0] = L'\0';
+      return 0;
+    case WM_SETTEXT: {
+      // The control would draw the new text at once, at its own place; the
+      // text is kept as any window's, and painted here.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, FALSE);
+      return result;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      paintStatusLine(window, BeginPaint(window, &paint));
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      paintStatusLine(window, reinterpret_cast<HDC>(wParam));
+      return 0;
   }
   return CallWindowProcW(editor.statusPreviousProc, window, message, wParam, lParam);
 }

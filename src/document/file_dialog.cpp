@@ -21,8 +21,9 @@ std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wch
   dialog.lpstrFile = name;
   dialog.nMaxFile = NAME_UNITS - 1;
   dialog.lpstrTitle = title;
-  dialog.Flags = forOpening ? OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
-                            : OFN_EXPLORER | OFN_OVERWRITEPROMPT;
+  // No read-only box: the editor has no read-only mode to honour it with.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY |
+                 (forOpening ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : OFN_OVERWRITEPROMPT);
   const BOOL chosen = forOpening ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return std::nullopt;
   return std::wstring(name);

@@ -108,8 +108,10 @@ bool openDocument(const wchar_t* path, int mode) {
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
   editingEvents.stateChanged();
-  if (document.droppedLastByte) tellDroppedLastByte();
+  // Loaded before any box shows: the activation that follows a box must not
+  // take the file for changed by another program.
   documentState.lastLoadTime = unixTimeNow();
+  if (document.droppedLastByte) tellDroppedLastByte();
   documentEvents.afterOpen(file.c_str());
   return true;
 }

@@ -57,7 +57,7 @@ SaveResult saveDocument(const wchar_t* path) {
 
 SaveResult saveDocumentAs() {
   const wchar_t* current = documentState.currentPath ? documentState.currentPath->c_str() : nullptr;
-  std::optional<std::wstring> name = chooseFileName(current, L"SAve as", false);
+  std::optional<std::wstring> name = chooseFileName(current, L"Save as", false);
   const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::CANCELLED;
   SetFocus(editControl);
   return result;

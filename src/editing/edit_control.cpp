@@ -39,6 +39,16 @@ bool isModified(HWND control) { return SendMessageW(control, EM_GETMODIFY, 0, 0)
 
 void setModified(HWND control, bool modified) { SendMessageW(control, EM_SETMODIFY, modified, 0); }
 
+TEXTMETRICW fontMetricsOf(HWND control) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return metrics;
+}
+
 void applyTabStops(HWND edit, int tabSpaces) {
   int stop = tabSpaces == 0 ? 16 : 4 * tabSpaces;
   SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));

@@ -49,3 +49,5 @@ int rowOf(HWND control, int position);
 int rowStart(HWND control, int row);
 // The units of the row that holds position, its break left out.
 int rowLength(HWND control, int position);
+// The measures of the control's font: its rows are tmHeight apart.
+TEXTMETRICW fontMetricsOf(HWND control);

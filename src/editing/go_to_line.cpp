@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
 #include "resources/messages.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
@@ -21,6 +22,7 @@ void initialise(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_GOLINE_LABEL, text);
   swprintf(text, 64, L"%u", static_cast<unsigned>(caretLine() + 1));
   SetDlgItemTextW(dialog, IDC_GOLINE_NUMBER, text);
+  keepClearOfSelection(dialog, editControl);
 }
 
 void accept(HWND dialog) {

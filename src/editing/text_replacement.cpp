@@ -68,15 +68,7 @@ View viewOf(HWND control) {
 }
 
 // The width the control scrolls sideways by, per character.
-int characterWidth(HWND control) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return std::max<int>(1, metrics.tmAveCharWidth);
-}
+int characterWidth(HWND control) { return std::max<int>(1, fontMetricsOf(control).tmAveCharWidth); }
 
 // Scrolls back to a view. Sideways the control scrolls by whole characters;
 // back to the left edge it stops there, elsewhere it comes within one.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "version.h"
+
 // Captions.
 constexpr wchar_t CAPTION_ERROR[] = L"Error";
 constexpr wchar_t CAPTION_QUESTION[] = L"Question";
@@ -11,8 +13,9 @@ constexpr wchar_t CAPTION_WARNING[] = L"Warning";
 constexpr wchar_t CAPTION_FATAL_ERROR[] = L"Fatal error";
 constexpr wchar_t CAPTION_ABOUT[] = L"About Welo";
 
+// The version is the one the file's properties and the package's name carry.
 constexpr wchar_t ABOUT_TEXT[] =
-    L"Welo\r\n\tVersion 0.1 beta 9B\r\n\tA plain-text editor for the keyboard and the screen reader";
+    L"Welo\r\n\tVersion " WELO_VERSION_TEXT L"\r\n\tA plain-text editor for the keyboard and the screen reader";
 constexpr wchar_t NO_WINDOW_CLASS[] = L"Couldn't register window class";
 
 // The question about unsaved changes ends with what comes next.
@@ -33,11 +36,11 @@ constexpr wchar_t ODD_BYTE_DROPPED[] =
     L"This file has an odd number of bytes, so read as UTF-16 its last byte is not part of "
     L"any character. The byte is not shown, and saving the file will not write it back.";
 constexpr wchar_t RELOAD_QUESTION[] =
-    L"Are you sure to reload current file ?\r\nYou are going to lose all "
+    L"Are you sure you want to reload the current file?\r\nYou are going to lose all "
     L"modifications made after its last save.";
 constexpr wchar_t EXTERNAL_CHANGE_QUESTION[] =
     L"The currently opened file has been modified by another process. Would you "
-    L"like to reload it ?\r\nYou may loose unsaved work.";
+    L"like to reload it?\r\nYou may lose unsaved work.";
 
 // Dropped files.
 inline std::wstring openAllDroppedQuestion(size_t count) {
@@ -64,7 +67,7 @@ inline std::wstring systemErrorNumber(unsigned long error) { return L"error " + 
 
 // The fatal error report, with or without the place of the backup.
 constexpr wchar_t FATAL_ERROR_CLOSING[] =
-    L"A fatal error occured and the application must immediately be closed.\r\n";
+    L"A fatal error occurred and the application must immediately be closed.\r\n";
 inline std::wstring backupSavedIn(const std::wstring& where) {
   return L"A backup of the currently editing file has been saved in " + where + L".\r\n";
 }
@@ -79,7 +82,7 @@ constexpr wchar_t NOTHING_REPLACED[] = L". Nothing was replaced.";
 
 // Script errors: the window that shows them, and the question about a script
 // that holds the editor.
-constexpr wchar_t SCRIPT_ERROR_LABEL[] = L"The following script error has occured: ";
+constexpr wchar_t SCRIPT_ERROR_LABEL[] = L"The following script error has occurred: ";
 constexpr wchar_t CAPTION_SCRIPT_ERROR[] = L"Script error";
 inline std::wstring stillRunningQuestion(unsigned long long seconds) {
   return L"A script has been running for " + std::to_wstring(seconds) + L" seconds. Stop it?";

@@ -64,6 +64,7 @@ std::string scriptTextOf(const std::wstring& text) {
 // line starting with "#" skipped with its line break kept, so line numbers stay.
 int loadScriptFile(lua_State* L, const wchar_t* path) {
   const std::string name = scriptTextOf(path);
+  nameScriptFile(name, path);
   const FileBytes file = readWholeFile(path);
   if (file.status != ReadStatus::OK) {
     const std::string reason = scriptTextOf(systemErrorText(GetLastError()));

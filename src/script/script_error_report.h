@@ -14,5 +14,10 @@ void setScriptErrorWindow(ScriptErrorWindow show);
 // scriptLock held; touches no Lua state.
 void reportScriptError(const char* text);
 // The report's text as the error window shows it: UTF-16 with every line
-// break (CR LF, LF or CR alone) made CR LF.
+// break (CR LF, LF or CR alone) made CR LF, and the names of the script files
+// the host loaded given as their real paths: Lua's messages hold a chunk name
+// in the script encoding, which may not spell it, and cut a long one short.
 std::wstring scriptErrorWindowText(const char* text);
+// Tells the report that the chunk named chunk (without its "@") is the file
+// at path. Called with scriptLock held.
+void nameScriptFile(const std::string& chunk, const wchar_t* path);

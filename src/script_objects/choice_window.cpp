@@ -1,6 +1,7 @@
 #include "script_objects/choice_window.h"
 
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
 #include "resources/resource_ids.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/script_windows.h"
@@ -18,6 +19,7 @@ ChoiceWindowParams* modalParams(HWND window) {
 void initChoiceWindow(HWND window, ChoiceWindowParams& params) {
   SetDlgItemTextW(window, IDC_SCRIPT_LABEL, params.prompt);
   SetWindowTextW(window, params.title);
+  fitToWorkArea(window);
   if (params.modal) {
     SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&params));
   } else {
@@ -28,6 +30,8 @@ void initChoiceWindow(HWND window, ChoiceWindowParams& params) {
   HWND list = GetDlgItem(window, IDC_SCRIPT_FIELD);
   for (const std::wstring& item : *params.items)
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  // The first item is the one Enter takes and the first Down leaves.
+  SendMessageW(list, LB_SETCURSEL, 0, 0);
 }
 
 std::optional<ChoiceResult> selectedItem(HWND list) {

@@ -2,6 +2,8 @@
 
 #include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 #include "script_objects/script_windows.h"
 
@@ -13,6 +15,7 @@ void initOutputWindow(HWND window, const OutputWindowParams& params) {
   SendMessageW(text, EM_SETLIMITTEXT, EDIT_TEXT_LIMIT, 0);
   SetWindowTextW(text, params.text);
   SetWindowTextW(window, params.title);
+  fitToWorkArea(window);
   SendMessageW(text, WM_SETFONT, SendMessageW(editControl, WM_GETFONT, 0, 0), TRUE);
   applyTabStops(text, documentState.tabSpaces);
 }
@@ -22,6 +25,11 @@ void initOutputWindow(HWND window, const OutputWindowParams& params) {
 HWND openOutputWindow(const wchar_t* label, const wchar_t* text, const wchar_t* title) {
   const OutputWindowParams params{label, text, title};
   return openModelessWindow(L"OUTPUT", outputDialogProc, &params);
+}
+
+HWND openScriptErrorWindow(const wchar_t* text) {
+  const OutputWindowParams params{SCRIPT_ERROR_LABEL, text, CAPTION_SCRIPT_ERROR};
+  return openModelessWindow(L"SCRIPTERROR", outputDialogProc, &params);
 }
 
 INT_PTR CALLBACK outputDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "script_objects/prompt_dialog.h"
 
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -11,6 +12,7 @@ void initPrompt(HWND window, const PromptParams& params) {
   SetDlgItemTextW(window, IDC_SCRIPT_LABEL, params.label.c_str());
   SetWindowTextW(entry, params.defaultEntry.c_str());
   SetWindowTextW(window, params.title.c_str());
+  fitToWorkArea(window);
   for (const std::wstring& item : params.history)
     SendMessageW(entry, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }

@@ -1,6 +1,5 @@
 #include "script_objects/script_bindings.h"
 
-#include "resources/messages.h"
 #include "script_objects/choice_handle.h"
 #include "script_objects/directory_functions.h"
 #include "script_objects/edit_handle.h"
@@ -27,9 +26,7 @@ void registerScriptNames(lua_State* L) {
   registerDirectoryFunctions(L);
 }
 
-void showScriptError(const wchar_t* text) {
-  openOutputWindow(SCRIPT_ERROR_LABEL, text, CAPTION_SCRIPT_ERROR);
-}
+void showScriptError(const wchar_t* text) { openScriptErrorWindow(text); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/edit_control.h"
+#include "editing/window_placement.h"
 #include "resources/messages.h"
 #include "resources/private_messages.h"
 #include "resources/resource_ids.h"
@@ -31,6 +32,8 @@ void initialise(HWND dialog, int mode) {
   fillCombo(dialog, IDC_REPLACE_TEXT, searchSettings.replaceText, searchSettings.replaceHistory);
   CheckDlgButton(dialog, IDC_CASE_SENSITIVE, searchSettings.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dialog, IDC_USE_REGEX, searchSettings.useRegex ? BST_CHECKED : BST_UNCHECKED);
+  // Clear of the match a Find next may just have selected.
+  keepClearOfSelection(dialog, editControl);
 }
 
 // False when the dialog must stay open.

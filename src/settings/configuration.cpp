@@ -11,6 +11,7 @@
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/text_conversion.h"
+#include "document/utf8_sequences.h"
 #include "editing/edit_control.h"
 #include "resources/messages.h"
 #include "settings/recent_files.h"
@@ -54,9 +55,9 @@ int numberValue(const std::string& value) {
 // A time as written: base 10, a sign allowed, beyond 32 bits.
 UnixSeconds secondsValue(const std::string& value) { return std::strtoll(value.c_str(), nullptr, 10); }
 
-std::wstring ansiToWide(const std::string& bytes) {
+std::wstring valueToWide(const std::string& bytes, unsigned codePage) {
   if (bytes.empty()) return {};
-  return toWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP).value_or(std::wstring());
+  return toWide(bytes.data(), static_cast<int>(bytes.size()), codePage).value_or(std::wstring());
 }
 
 // Copies at most units - 1 units and the terminator, never splitting a surrogate pair.
@@ -74,15 +75,15 @@ int recentSlotOfKey(const std::string& key) {
   return digit >= '1' && digit <= '7' ? digit - '1' : -1;
 }
 
-void applyRecentFile(int slot, const std::string& value) {
+void applyRecentFile(int slot, const std::string& value, unsigned codePage) {
   const size_t at = value.find('@');
   if (at == std::string::npos) return;
   RecentFileEntry& entry = recentFiles[slot];
-  if (!setRecentPath(entry, ansiToWide(value.substr(0, at)).c_str())) return;
+  if (!setRecentPath(entry, valueToWide(value.substr(0, at), codePage).c_str())) return;
   entry.lastUsed = secondsValue(value.substr(at + 1));
 }
 
-void applySetting(const std::string& key, const std::string& value) {
+void applySetting(const std::string& key, const std::string& value, unsigned codePage) {
   for (const NumberKey& number : DEFAULT_KEYS)
     if (equalsIgnoringCase(key, number.name)) {
       documentState.*number.field = numberValue(value);
@@ -100,13 +101,13 @@ void applySetting(const std::string& key, const std::string& value) {
       return;
     }
   if (equalsIgnoringCase(key, FONT_FACE_KEY)) {
-    copyCut(documentState.fontFace, FONT_FACE_UNITS, ansiToWide(value));
+    copyCut(documentState.fontFace, FONT_FACE_UNITS, valueToWide(value, codePage));
     return;
   }
-  if (int slot = recentSlotOfKey(key); slot >= 0) applyRecentFile(slot, value);
+  if (int slot = recentSlotOfKey(key); slot >= 0) applyRecentFile(slot, value, codePage);
 }
 
-void applyLine(const std::string& line) {
+void applyLine(const std::string& line, unsigned codePage) {
   const char first = line[0];
   if (first == '\n' || first == '\r' || first == ' ' || first == '\t' || first == ';' ||
       first == '#')
@@ -116,7 +117,7 @@ void applyLine(const std::string& line) {
   std::string value = line.substr(equals + 1);
   if (!value.empty() && value.back() == '\n') value.pop_back();
   for (int i = 0; i < 2 && !value.empty() && value.back() == '\r'; ++i) value.pop_back();
-  applySetting(line.substr(0, equals), value);
+  applySetting(line.substr(0, equals), value, codePage);
 }
 
 std::string numberLine(const char* key, int value) {
@@ -129,7 +130,7 @@ std::string numberLine(const char* key, int value) {
 std::string recentFileLine(int slot) {
   const RecentFileEntry& entry = recentFiles[slot];
   if (entry.path[0] == L'\0') return {};
-  std::optional<std::string> bytes = exactAnsiBytes(entry.path);
+  std::optional<std::string> bytes = exactUtf8Bytes(entry.path);
   if (!bytes || bytes->find('@') != std::string::npos) return {};
   std::string line = "file" + std::to_string(slot + 1) + "=" + *bytes + "@" +
                      std::to_string(entry.lastUsed) + "\r\n";
@@ -138,22 +139,26 @@ std::string recentFileLine(int slot) {
 
 }  // namespace
 
-std::optional<std::string> exactAnsiBytes(const wchar_t* text) {
+std::optional<std::string> exactUtf8Bytes(const wchar_t* text) {
   if (!*text) return std::string();
-  std::optional<std::string> bytes = fromWide(text, 0, CP_ACP);
+  std::optional<std::string> bytes = fromWide(text, 0, CP_UTF8);
   if (!bytes) return std::nullopt;
-  std::optional<std::wstring> back = toWide(bytes->data(), static_cast<int>(bytes->size()), CP_ACP);
+  std::optional<std::wstring> back = toWide(bytes->data(), static_cast<int>(bytes->size()), CP_UTF8);
   if (!back || *back != text) return std::nullopt;
   return bytes;
 }
 
 void readConfigurationText(const std::string& text) {
-  size_t start = 0;
+  // A mark that an editor may have put in front is no part of the first key.
+  size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  // UTF-8 when all of it is well-formed UTF-8; else the ANSI code page that
+  // files were written in before.
+  const unsigned codePage = isWellFormedUtf8(std::string_view(text).substr(start)) ? CP_UTF8 : CP_ACP;
   while (start < text.size()) {
     const size_t newline = text.find('\n', start);
     size_t end = newline == std::string::npos ? text.size() : newline + 1;
     end = std::min(end, start + CONFIGURATION_LINE_BYTES);
-    applyLine(text.substr(start, end - start));
+    applyLine(text.substr(start, end - start), codePage);
     start = end;
   }
   documentState.defaultTabSpaces = std::clamp(documentState.defaultTabSpaces, 0, 8);
@@ -173,7 +178,7 @@ std::string configurationText() {
   for (const NumberKey& number : DEFAULT_KEYS) text += numberLine(number.name, documentState.*number.field);
   for (int bit = 0; bit < 5; ++bit) text += numberLine(OPTION_KEYS[bit], documentState.option(1 << bit));
   // A face the file cannot hold is left out; the next start uses the default.
-  if (std::optional<std::string> face = exactAnsiBytes(documentState.fontFace))
+  if (std::optional<std::string> face = exactUtf8Bytes(documentState.fontFace))
     text += std::string(FONT_FACE_KEY) + "=" + *face + "\r\n";
   text += numberLine(FONT_SIZE_KEY.name, documentState.*FONT_SIZE_KEY.field);
   text += numberLine(SCRIPT_ENCODING_KEY.name, documentState.*SCRIPT_ENCODING_KEY.field);

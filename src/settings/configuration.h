@@ -1,5 +1,6 @@
 // The settings file "welo.ini" beside the executable: read once at start-up,
-// written once at a normal exit. 8-bit text in the ANSI code page.
+// written once at a normal exit. UTF-8 text; a file that is not UTF-8 is
+// read in the ANSI code page, as files were written before.
 #pragma once
 #include <optional>
 #include <string>
@@ -20,5 +21,6 @@ bool writeConfiguration(const wchar_t* path);
 void saveConfigurationAtExit(const wchar_t* path);
 // The file's contents for the current settings.
 std::string configurationText();
-// The ANSI bytes of text, only when reading them back gives exactly text.
-std::optional<std::string> exactAnsiBytes(const wchar_t* text);
+// The UTF-8 bytes of text, only when reading them back gives exactly text
+// (a half of a surrogate pair standing alone has no UTF-8 form).
+std::optional<std::string> exactUtf8Bytes(const wchar_t* text);

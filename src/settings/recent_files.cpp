@@ -15,17 +15,34 @@ RecentFileEntry recentFiles[RECENT_FILE_SLOTS];
 
 namespace {
 
-HMENU recentMenu() { return popupHolding(GetMenu(editorWindow()), CMD_RECENT_FIRST); }
+// Found by the command of any slot: the popup always holds one.
+HMENU recentMenu() {
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot)
+    if (HMENU menu = popupHolding(GetMenu(editorWindow()), CMD_RECENT_FIRST + slot)) return menu;
+  return nullptr;
+}
 
+// Greys the File menu's entry of the popup, which then has nothing to open.
+void enablePopupEntry(HMENU popup, bool enabled) {
+  HMENU file = GetSubMenu(GetMenu(editorWindow()), 0);
+  for (int position = 0; position < GetMenuItemCount(file); ++position)
+    if (GetSubMenu(file, position) == popup)
+      EnableMenuItem(file, position, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// Only the slots that hold a file are listed, each under its own number.
 void rebuildRecentMenu() {
   HMENU menu = recentMenu();
   if (!menu) return;
-  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
-    ModifyMenuW(menu, slot, MF_BYPOSITION | MF_STRING, CMD_RECENT_FIRST + slot,
-                recentMenuText(slot).c_str());
-    const bool empty = recentFiles[slot].path[0] == L'\0';
-    EnableMenuItem(menu, slot, MF_BYPOSITION | (empty ? MF_DISABLED : MF_ENABLED));
-  }
+  while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot)
+    if (recentFiles[slot].path[0] != L'\0')
+      AppendMenuW(menu, MF_STRING, CMD_RECENT_FIRST + slot, recentMenuText(slot).c_str());
+  // With no file at all the popup cannot be opened; its one greyed item is
+  // what it is found by next time.
+  const bool empty = GetMenuItemCount(menu) == 0;
+  if (empty) AppendMenuW(menu, MF_STRING | MF_GRAYED, CMD_RECENT_FIRST, recentMenuText(0).c_str());
+  enablePopupEntry(menu, !empty);
 }
 
 }  // namespace

@@ -1,19 +1,22 @@
 #include <string>
+#include <vector>
 
 #include "app/editor_state.h"
+#include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
 #include "support/document_test.h"
 #include "editing/edit_control.h"
+#include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
 
 namespace {
 
 constexpr wchar_t RELOAD_QUESTION[] =
-    L"The currently opened file has been modified by another process. Would you like to reload it "
-    L"?\r\nYou may loose unsaved work.";
+    L"The currently opened file has been modified by another process. Would you like to reload it"
+    L"?\r\nYou may lose unsaved work.";
 
 class ExternalChange : public EditorDocumentTest {
  protected:
@@ -121,6 +124,33 @@ TEST_F(ExternalChange, RefusedReloadReportsOnceAndAsksNothingMore) {
   EXPECT_FALSE(secondBox);
   EXPECT_EQ(editText(), L"version 1");
   EXPECT_TRUE(documentState.option(OPTION_AUTO_RELOAD));
+}
+
+// The warning's box takes the activation; when it gives it back, the file
+// must count as loaded already, or the check for outside changes reloads
+// it and the warning comes twice. At start-up no file has been loaded yet.
+int opensSeen = 0;
+
+TEST_F(EditorDocumentTest, TheOddLengthWarningComesOnceWhenTheWindowIsActivatedBehindIt) {
+  const std::wstring odd = makeFile(L"odd.txt", std::string("\xFF\xFE" "a\0b\0c", 7));
+  documentState.lastLoadTime = 0;
+  const auto afterOpen = documentEvents.afterOpen;
+  documentEvents.afterOpen = [](const wchar_t*) { ++opensSeen; };
+  opensSeen = 0;
+  bool activated = false;
+  const std::vector<std::wstring> boxes = answerEveryBox(
+      [&] { EXPECT_TRUE(openDocument(odd.c_str(), OPEN_QUIET)); },
+      [&activated](HWND) {
+        // A second box means the fault is there; more would only nest deeper.
+        if (activated) documentState.options &= ~OPTION_AUTO_RELOAD;
+        if (activated) return;
+        activated = true;
+        SendMessageTimeoutW(editor.mainWindow, WM_ACTIVATE, WA_ACTIVE, 0, SMTO_NORMAL, 1000, nullptr);
+      });
+  documentEvents.afterOpen = afterOpen;
+  EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(opensSeen, 1);
+  EXPECT_EQ(editText(), L"ab");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr wchar_t SAVED_MESSAGE[] =
-    L"A fatal error occured and the application must immediately be closed.\r\nA backup of the "
+    L"A fatal error occurred and the application must immediately be closed.\r\nA backup of the "
     L"currently editing file has been saved in welo-auto-save.tmp.\r\nWe are sorry for the "
     L"inconvenience.";
 

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "script/sent_ui_calls.h"
+#include "version.h"
 #include "document/document_state.h"
 #include "document/format_setters.h"
 #include "editing/edit_control.h"
@@ -184,7 +185,7 @@ TEST(MainWindow, AboutBoxShowsNameAndVersion) {
   command(CMD_ABOUT);
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"About Welo");
-  EXPECT_EQ(answer.text().rfind(L"Welo\r\n\tVersion 0.1 beta 9B\r\n\t", 0), 0u) << answer.text();
+  EXPECT_EQ(answer.text().rfind(L"Welo\r\n\tVersion " WELO_VERSION_TEXT L"\r\n\t", 0), 0u) << answer.text();
 }
 
 TEST(AutoLineWrap, ReCreationKeepsTextSelectionModifiedFlagAndHistory) {

@@ -36,10 +36,10 @@ TEST(StartupSettingsChild, DISABLED_TheFileIsAppliedBeforeTheWindowIsShown) {
 
   HMENU recent = GetSubMenu(GetSubMenu(GetMenu(editor.mainWindow), 0), 8);
   wchar_t text[64] = {};
-  GetMenuStringW(recent, 1, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(GetMenuItemCount(recent), 1) << "only the slot that holds a file";
+  GetMenuStringW(recent, 0, text, 64, MF_BYPOSITION);
   EXPECT_STREQ(text, L"&2. C:\\from-config.txt");
-  EXPECT_FALSE(GetMenuState(recent, 1, MF_BYPOSITION) & MF_DISABLED);
-  EXPECT_TRUE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_DISABLED);
+  EXPECT_FALSE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_DISABLED);
   shutdownEditor();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app/editor_state.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
@@ -121,6 +124,62 @@ TEST(Title, SamePathObjectChangesNothing) {
   setDocumentPath(std::wstring(held).c_str());  // equal text, another object
   EXPECT_EQ(windowText(editor.mainWindow), L"first.txt - Welo");
   setDocumentPath(nullptr);
+}
+
+
+// The columns of the status line's client area, as the screen shows it,
+// that hold a pixel of another colour than its top-left corner (the
+// background).
+std::vector<int> inkedColumns() {
+  RECT inside;
+  GetClientRect(editor.statusLine, &inside);
+  HDC shown = GetDC(editor.statusLine);
+  HDC dc = CreateCompatibleDC(shown);
+  HBITMAP bitmap = CreateCompatibleBitmap(shown, inside.right, inside.bottom);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, inside.right, inside.bottom, shown, 0, 0, SRCCOPY);
+  ReleaseDC(editor.statusLine, shown);
+  const COLORREF background = GetPixel(dc, 0, 0);
+  std::vector<int> columns;
+  for (int x = 0; x < inside.right; ++x)
+    for (int y = 0; y < inside.bottom; ++y)
+      if (GetPixel(dc, x, y) != background) {
+        columns.push_back(x);
+        break;
+      }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return columns;
+}
+
+// The text stands clear of the line's left edge, as far as a blank is wide,
+// without a blank in the text that screen readers and scripts read.
+// Drawn on the screen as a new text comes in, and when the window is
+// painted again, and when it prints itself.
+TEST(StatusLine, DrawsItsTextClearOfTheLeftEdge) {
+  resetDocument();
+  SetForegroundWindow(editor.mainWindow);
+  SetWindowPos(editor.mainWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+  } ways[] = {
+      {"a new text", [] { setEditText(L"text", 2, 2); updateStatusLine(); }},
+      {"painted again", [] { RedrawWindow(editor.mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }},
+  };
+  for (const auto& way : ways) {
+    way.draw();
+    UpdateWindow(editor.statusLine);
+    pumpMessages();
+    GdiFlush();
+    const std::vector<int> columns = inkedColumns();
+    ASSERT_FALSE(columns.empty()) << way.what << ": no text drawn";
+    EXPECT_GE(columns.front(), MulDiv(3, editor.dpi, 96)) << way.what;
+    EXPECT_LT(columns.front(), MulDiv(12, editor.dpi, 96)) << way.what;
+  }
+  editor.statusReadCount = 0;
+  EXPECT_EQ(windowText(editor.statusLine), L"Li 1, col 3, 50%") << "the text itself has no blank in front";
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(UnsavedWork, OperationsAskAndGoOnOnlyWhenTheWorkIsSafe) {
                   L"Unable to save the file " + own + L": " + systemErrorText(ERROR_ACCESS_DENIED));
       }
       if (answer == Answer::YES_SAVE_AS_CANCELLED) {
-        EXPECT_EQ(sequence.titles[1], L"SAve as");
+        EXPECT_EQ(sequence.titles[1], L"Save as");
       }
 
       const bool quit = takeQuitMessage();

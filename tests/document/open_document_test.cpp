@@ -2,6 +2,7 @@
 
 #include "document/document_state.h"
 #include "document/encoding_table.h"
+#include "document/document_events.h"
 #include "document/file_access.h"
 #include "document/format_setters.h"
 #include "document/open_document.h"
@@ -77,7 +78,7 @@ TEST_F(Opening, ReloadKeepsTheSelectionAndClearsUndo) {
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(answer.title(), L"Question");
   EXPECT_EQ(answer.text(),
-            L"Are you sure to reload current file ?\r\nYou are going to lose all modifications made after "
+            L"Are you sure you want to reload the current file?\r\nYou are going to lose all modifications made after "
             L"its last save.");
   EXPECT_EQ(editText(), L"abc");
   EXPECT_EQ(undoHistory.top, 0);

@@ -187,7 +187,7 @@ TEST_F(Saving, SaveOnAnUntitledDocumentAsksForTheName) {
   DialogAnswerer answer(typeFileName(path));
   saveCurrentDocument();
   ASSERT_TRUE(answer.finish());
-  EXPECT_EQ(answer.title(), L"SAve as");
+  EXPECT_EQ(answer.title(), L"Save as");
   EXPECT_EQ(readBytes(path), "chosen");
   EXPECT_EQ(*documentState.currentPath, path);
   EXPECT_EQ(GetFocus(), editControl);

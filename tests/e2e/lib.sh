@@ -179,12 +179,13 @@ close_answering() {
   [ "$status" = 0 ] || fail "exit status $status after answering $2"
 }
 
-# activate WINDOW: a click into the window, for when another program's window
+# activate WINDOW [X Y]: a click into the window (at 300, 200, in the text of
+# the main window, unless told where), for when another program's window
 # closed or came up and left it inactive (there is no window manager to pass
 # the activation on). It is raised first, so the click lands on it.
 activate() {
   xdotool windowraise "$1"
-  xdotool mousemove --window "$1" 300 200 click 1
+  xdotool mousemove --window "$1" "${2:-300}" "${3:-200}" click 1
   sleep 0.3
 }
 
@@ -222,7 +223,9 @@ close_interruption_report() {
   local report
   report=$(wait_window "^Script error$") || return 1
   grep -q "script interrupted by the user" "$welo_out" || fail "no interruption reported" || return 1
-  activate "$report"  # the still-running question may have been the last active window
+  # The still-running question may have been the last active window; the
+  # click goes into the report's text, clear of its Close button.
+  activate "$report" 200 80
   keys "$report" Escape
   wait_gone "^Script error$"
 }

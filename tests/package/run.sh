@@ -28,7 +28,10 @@ contains welo.exe "" || exit 1
 contains licenses/welo.txt "The Welo developers" "Permission is hereby granted" || exit 1
 contains licenses/lua.txt "Lua.org, PUC-Rio" "Permission is hereby granted" || exit 1
 contains licenses/pcre.txt "University of Cambridge" "Redistribution and use in source and binary forms" || exit 1
-contains README.html "<h1>Welo</h1>" || exit 1
+# The user's guide, not the developers' page.
+contains README.html "<h1>Welo</h1>" "Every key" "Troubleshooting" "Licences and version" || exit 1
+! grep -q -i -e 'debian' -e 'cmake' -e 'run-tests' "$sandbox/README.html" ||
+  fail "README.html holds the developers' page" || exit 1
 # Every picture and file the guide links to is in the package.
 links=$(grep -o -E '(src|href)="[^":#]+"' "$sandbox/README.html" | sed -E 's/^[a-z]+="(.*)"$/\1/' | sort -u)
 [ -n "$links" ] || fail "the guide links to nothing" || exit 1
@@ -47,12 +50,11 @@ sleep 1
 type_text "$id" "packaged"
 save_and_check "$id" "$doc" 'packaged' || exit 1
 close_welo "$id" || exit 1
-# The settings are written beside welo.exe; the recent entry is left out, as
-# the ANSI code page cannot spell this folder's name.
-for line in '^defaultEncoding=' '^showStatusBar=1' '^fontSize=12'; do
+# The settings are written beside welo.exe, in UTF-8, so the recent entry
+# keeps this folder's name whatever the ANSI code page.
+for line in '^defaultEncoding=' '^showStatusBar=1' '^fontSize=12' "^file1=.*Welo Папка 世界.*notes.txt@"; do
   grep -q "$line" "$sandbox/welo.ini" 2>/dev/null || fail "welo.ini beside welo.exe lacks $line" || exit 1
 done
-! grep -q '^file1=' "$sandbox/welo.ini" || fail "welo.ini names a file it cannot spell" || exit 1
 # Nothing else is left behind (stdout.txt is the test's): no file
 # half-written on the way.
 left=$(cd "$sandbox" && ls -A | grep -v -x -e docs -e licenses -e README.html -e startup.lua -e welo.exe -e stdout.txt)

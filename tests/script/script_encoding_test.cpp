@@ -86,6 +86,7 @@ const TextCase TEXT_CASES[] = {
 // scripts in both script encodings: with 65001 the saved bytes are what the
 // script makes of the text; with the ANSI code page a text it cannot carry is
 // refused with a script error naming the setting, and the file keeps its bytes.
+// Either way the text on the screen is the text in the file.
 void expectEveryCharacterKept(const wchar_t* script, const std::function<void(const std::wstring& path)>& use,
                               std::wstring (*made)(const std::wstring&)) {
   TempFolder folder;
@@ -101,6 +102,7 @@ void expectEveryCharacterKept(const wchar_t* script, const std::function<void(co
       const bool refused = encoding == 0 && !c.inAnsiCodePage;
       const std::string output = outputOf([&] { use(path); });
       EXPECT_EQ(readFile(path), refused ? original : utf8Of(made(c.text)));
+      EXPECT_EQ(editText(), refused ? c.text : made(c.text)) << "the screen shows what the file holds";
       EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
       if (refused) {
         EXPECT_NE(output.find("scriptEncoding=65001"), std::string::npos) << output;

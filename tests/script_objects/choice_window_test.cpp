@@ -34,7 +34,7 @@ TEST_F(ChoiceWindow, ModelessShowsTheListWithACloseButtonOnly) {
   EXPECT_EQ(windowText(window), L"Choices");
   EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"Pick one");
   EXPECT_EQ(listItems(fieldOf(window)), (std::vector<std::wstring>{L"a", L"b", L"c"}));
-  EXPECT_EQ(SendMessageW(fieldOf(window), LB_GETCURSEL, 0, 0), LB_ERR) << "nothing selected at first";
+  EXPECT_EQ(SendMessageW(fieldOf(window), LB_GETCURSEL, 0, 0), 0) << "the first item selected at first";
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, IDOK)));
   EXPECT_EQ(windowText(GetDlgItem(window, IDCANCEL)), L"&Close");
   EXPECT_EQ(luaValue("c.hwnd ~= nil and #c"), "3");
@@ -60,6 +60,7 @@ TEST_F(ChoiceWindow, EnterChoosesOnlyASelectedItem) {
   HWND window = openChoice("'a', 'b', 'c'");
   ASSERT_TRUE(window);
   HWND list = fieldOf(window);
+  ASSERT_EQ(runLua("c.selectedIndex = 0"), std::nullopt);
   pressEnter(list);
   EXPECT_EQ(GetFocus(), list) << "nothing selected: nothing happens";
   EXPECT_TRUE(IsWindowVisible(window));
@@ -68,6 +69,35 @@ TEST_F(ChoiceWindow, EnterChoosesOnlyASelectedItem) {
   pressEnter(list);
   EXPECT_EQ(GetFocus(), editControl) << "no onAction handler: the focus goes to the editor";
   EXPECT_TRUE(IsWindowVisible(window));
+}
+
+// The list opens on its first item: Enter takes it at once, and the first
+// Down moves on to the second. An empty list has nothing to select.
+TEST_F(ChoiceWindow, OpensOnTheFirstItem) {
+  const struct {
+    const char* items;
+    std::vector<WPARAM> keys;
+    const char* heard;
+  } cases[] = {
+      {"'a', 'b', 'c'", {}, "a1"},
+      {"'a', 'b', 'c'", {VK_DOWN}, "b2"},
+      {"'a', 'b', 'c'", {VK_DOWN, VK_UP}, "a1"},
+      {"", {}, "nil"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    HWND window = openChoice(c.items);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(runLua("c.onAction = function(text, number) heard = text .. number end"), std::nullopt);
+    HWND list = fieldOf(window);
+    SetFocus(list);
+    for (WPARAM key : c.keys) pressKey(list, key);
+    pumpMessages();
+    pressEnter(list);
+    EXPECT_EQ(luaValue("heard"), c.heard) << c.items;
+    closeScriptWindows();
+    runLua("heard = nil");
+  }
 }
 
 TEST_F(ChoiceWindow, OnActionHearsTheItemAndDecidesTheFocus) {
@@ -116,8 +146,8 @@ TEST_F(ChoiceWindow, ReadsItemsByNumber) {
       {"1", "a"}, {"3", "c"}, {"0", "c"}, {"-1", "c"}, {"-3", "a"}, {"4", "nil"}, {"-4", "nil"},
   };
   for (const auto& c : cases) EXPECT_EQ(luaValue(std::string("c[") + c.key + "]"), c.item) << c.key;
-  EXPECT_EQ(luaValue("c.selectedIndex"), "0");
-  EXPECT_EQ(luaValue("c.selectedItem"), "nil");
+  EXPECT_EQ(luaValue("c.selectedIndex"), "1");
+  EXPECT_EQ(luaValue("c.selectedItem"), "a");
   EXPECT_EQ(luaValue("c.add == c.add and type(c.remove)"), "function");
   EXPECT_EQ(luaValue("c.focus == window.edit.focus and c.close == window.edit.close"), "true");
 }
@@ -231,6 +261,7 @@ TEST_F(ChoiceWindow, ModalChoiceGivesTextAndNumberOrNothing) {
 
 TEST_F(ChoiceWindow, ModalOkWithNothingSelectedKeepsWaiting) {
   DialogAnswerer answer([](HWND dialog) {
+    SendMessageW(GetDlgItem(dialog, IDC_SCRIPT_FIELD), LB_SETCURSEL, -1, 0);
     SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     const bool stillOpen = IsWindowVisible(dialog);
     SendMessageW(GetDlgItem(dialog, IDC_SCRIPT_FIELD), LB_SETCURSEL, 0, 0);

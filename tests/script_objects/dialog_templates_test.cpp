@@ -37,6 +37,10 @@ const DialogSpec DIALOGS[] = {
      {{IDC_SCRIPT_LABEL, L"Static", {10, 10, 375, 15}, SS_LEFT | WS_GROUP, L""},
       {IDC_SCRIPT_FIELD, L"Edit", {10, 30, 375, 85}, EDIT_STYLE, L""},
       {IDCANCEL, L"Button", {170, 120, 60, 15}, BS_DEFPUSHBUTTON | WS_BORDER | WS_TABSTOP, L"&Close", BS_TYPEMASK}}},
+    {L"SCRIPTERROR", 400, 140,
+     {{IDC_SCRIPT_LABEL, L"Static", {10, 10, 375, 15}, SS_LEFT | WS_GROUP, L""},
+      {IDC_SCRIPT_FIELD, L"Edit", {10, 30, 375, 85}, (EDIT_STYLE & ~ES_AUTOHSCROLL) | WS_VSCROLL, L""},
+      {IDCANCEL, L"Button", {170, 120, 60, 15}, BS_DEFPUSHBUTTON | WS_BORDER | WS_TABSTOP, L"&Close", BS_TYPEMASK}}},
     {L"CHOICE", 400, 140,
      {{IDC_SCRIPT_LABEL, L"Static", {10, 10, 375, 15}, SS_LEFT | WS_GROUP, L""},
       {IDC_SCRIPT_FIELD, L"ListBox", {10, 30, 375, 85}, LBS_NOTIFY | WS_BORDER | WS_TABSTOP, L""},
@@ -99,7 +103,8 @@ TEST(ScriptDialogTemplates, HoldTheirControlsAsTabled) {
       EXPECT_EQ(actual.right, expected.right);
       // A list box shows whole items only and a drop-down combo box fits its
       // entry field: both size their own height.
-      if (c.id != IDC_SCRIPT_FIELD || spec.name == std::wstring(L"OUTPUT")) {
+      const bool sizesItsOwnHeight = spec.name == std::wstring(L"CHOICE") || spec.name == std::wstring(L"PROMPT");
+      if (c.id != IDC_SCRIPT_FIELD || !sizesItsOwnHeight) {
         EXPECT_EQ(actual.bottom, expected.bottom);
       }
       if (c.id == IDC_SCRIPT_FIELD && spec.name == std::wstring(L"CHOICE")) {
@@ -108,6 +113,9 @@ TEST(ScriptDialogTemplates, HoldTheirControlsAsTabled) {
       }
       if (c.id == IDC_SCRIPT_FIELD && spec.name == std::wstring(L"OUTPUT")) {
         EXPECT_FALSE(controlStyle & (WS_VSCROLL | WS_HSCROLL)) << "no scroll bars";
+      }
+      if (c.id == IDC_SCRIPT_FIELD && spec.name == std::wstring(L"SCRIPTERROR")) {
+        EXPECT_FALSE(controlStyle & (ES_AUTOHSCROLL | WS_HSCROLL)) << "the lines wrap";
       }
       EXPECT_EQ(windowText(control), c.text);
     }

@@ -25,12 +25,32 @@ TEST_F(ScriptErrorWindow, AHandlerErrorShowsMessageAndTracebackLineByLine) {
   ASSERT_EQ(scriptWindows().size(), 1u);
   HWND window = scriptWindows()[0];
   EXPECT_EQ(windowText(window), L"Script error");
-  EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"The following script error has occured: ");
+  EXPECT_EQ(windowText(GetDlgItem(window, IDC_SCRIPT_LABEL)), L"The following script error has occurred: ");
   const std::wstring text = windowText(fieldOf(window));
   EXPECT_EQ(text.rfind(L"snippet:1: deep trouble\r\nstack traceback:\r\n", 0), 0u) << text;
   for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 1))
     EXPECT_EQ(text[at - 1], L'\r') << "every line break is CR LF";
   EXPECT_GT(SendMessageW(fieldOf(window), EM_GETLINECOUNT, 0, 0), 3);
+}
+
+// A message longer than the window is wide wraps onto rows of its own, and a
+// scroll bar reaches every row of a long traceback.
+TEST_F(ScriptErrorWindow, LongMessagesWrapAndScroll) {
+  ASSERT_EQ(runLua("h = output('l', 't', 'x'); h.onClose = function() error(string.rep('word ', 200)) end; "
+                   "h:close()"),
+            std::nullopt);
+  pumpMessages();
+  ASSERT_EQ(scriptWindows().size(), 1u);
+  HWND text = fieldOf(scriptWindows()[0]);
+  const std::wstring shown = windowText(text);
+  int lines = 1;
+  for (wchar_t c : shown) lines += c == L'\n';
+  EXPECT_GT(SendMessageW(text, EM_GETLINECOUNT, 0, 0), lines) << "rows beyond the text's lines";
+  SCROLLINFO scroll = {};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE | SIF_PAGE;
+  ASSERT_TRUE(GetScrollInfo(text, SB_VERT, &scroll));
+  EXPECT_GT(scroll.nMax - scroll.nMin + 1, static_cast<int>(scroll.nPage)) << "more rows than show at once";
 }
 
 TEST_F(ScriptErrorWindow, EachErrorOpensAWindowOfItsOwnFromAnyThread) {

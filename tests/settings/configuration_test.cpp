@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "document/document_state.h"
@@ -86,7 +84,12 @@ TEST_F(ConfigurationTest, ReadsTheFontFace) {
   };
   const Case cases[] = {
       {"fontFace=Lucida Console\r\n", L"Lucida Console"},
-      {"FONTFACE=Caf\xe9 \x80\r\n", L"Caf\u00e9 \u20ac"},  // the ANSI code page, 1252 here
+      {"FONTFACE=Caf\xe9 \x80\r\n", L"Caf\u00e9 \u20ac"},  // not UTF-8: the ANSI code page, 1252 here
+      {"fontFace=Caf\xc3\xa9 \xe2\x82\xac\r\n", L"Caf\u00e9 \u20ac"},  // UTF-8
+      {"fontFace=\xe6\x96\xb0\xe5\xae\x8b\xe4\xbd\x93\r\n", L"\u65b0\u5b8b\u4f53"},
+      {"\xef\xbb\xbf" "fontFace=\xd0\x94\r\n", L"\u0414"},  // behind the UTF-8 mark
+      // One byte that is not UTF-8 anywhere in the file: all of it is ANSI.
+      {"fontFace=\xd0\x94\r\nfile1=C:\\caf\xe9@1\r\n", L"\u00d0\u201d"},
       {"fontFace=\r\n", L""},
       {"fontFace=Lucida\r\r\n", L"Lucida"},
       {"fontFace=Lucida\n", L"Lucida"},
@@ -118,6 +121,9 @@ TEST_F(ConfigurationTest, ReadsRecentFiles) {
       {"file2=C:\\me@home\\a.txt@100\r\n", 1, L"C:\\me", 0},
       {"file4=C:\\caf\xe9.txt@9\r\n", 3, L"C:\\caf\u00e9.txt", 9},
       {"file6=C:\\late.txt@4102444800\r\n", 5, L"C:\\late.txt", 4102444800},  // 2100, past 32 bits
+      {"file4=C:\\\xd0\xae\xd0\xbd\xd0\xb8\xd0\xba\xd0\xbe\xd0\xb4.txt@9\r\n", 3,
+       L"C:\\\u042e\u043d\u0438\u043a\u043e\u0434.txt", 9},
+      {"file6=C:\\\xf0\x9f\x98\x80\\\xe4\xb8\x96.txt@9\r\n", 5, L"C:\\\U0001F600\\\u4e16.txt", 9},
       {"file5=C:\\a-much-longer-name.txt@1\r\nfile5=C:\\b.txt@2\r\n", 4, L"C:\\b.txt", 2},
       {"file1=" + longest + "@3\r\n", 0, std::wstring(longest.begin(), longest.end()), 3},
       // One unit more would not fit the slot: refused rather than cut to another name.
@@ -193,7 +199,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
       "defaultEncoding=65001\r\ndefaultLineEnding=1\r\ndefaultTabSpaces=4\r\n"
       "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
       "fontFace=Lucida Console\r\nfontSize=10\r\nscriptEncoding=65001\r\n"
-      "file1=C:\\notes\\caf\xe9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\nfile7=C:\\late.txt@4102444800\r\n";
+      "file1=C:\\notes\\caf\xc3\xa9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\nfile7=C:\\late.txt@4102444800\r\n";
   // A name outside the ANSI code page: the file is read and written wide.
   const std::wstring path = temporaryPath(L"welo-\u043f\u0430\u043f\u043a\u0430-\u4e16\u754c.ini");
   EXPECT_TRUE(writeConfiguration(path.c_str()));
@@ -220,12 +226,34 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   }
 }
 
+// Names outside the ANSI code page come back from the file as they went in.
+TEST_F(ConfigurationTest, NamesOfAnyCharactersAreWrittenAndReadBack) {
+  const wchar_t* names[] = {
+      L"C:\\\u042e\u043d\u0438\u043a\u043e\u0434.txt",  // Cyrillic
+      L"C:\\r\u0101ksts.txt",                               // best fit would make it a plain "a"
+      L"D:\\\u041c\u043e\u0438 \u4e16\u754c\\\U0001F600.txt",   // Chinese, and a pair beyond the BMP
+  };
+  for (const wchar_t* path : names) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
+    resetSettings();
+    setRecentPath(recentFiles[2], path);
+    recentFiles[2].lastUsed = 8;
+    wcscpy(documentState.fontFace, L"\u65b0\u5b8b\u4f53");
+    const std::string text = configurationText();
+    EXPECT_NE(text.find("fontFace=\xe6\x96\xb0\xe5\xae\x8b\xe4\xbd\x93\r\n"), std::string::npos) << text;
+    resetSettings();
+    readConfigurationText(text);
+    EXPECT_EQ(std::wstring(recentFiles[2].path), path);
+    EXPECT_EQ(recentFiles[2].lastUsed, 8);
+    EXPECT_EQ(std::wstring(documentState.fontFace), L"\u65b0\u5b8b\u4f53");
+  }
+}
+
 TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
   // Each of these would come back from the file as another name.
   const wchar_t* unwritable[] = {
-      L"C:\\\u0434\u043e\u043a\\a.txt",  // beyond the ANSI code page
-      L"C:\\r\u0101ksts.txt",            // would become a plain "a"
-      L"C:\\me@home\\a.txt",             // the reader cuts at "@"
+      L"C:\\half \xd800 of a pair.txt",  // no UTF-8 form
+      L"C:\\me@home\\a.txt",            // the reader cuts at "@"
   };
   for (const wchar_t* path : unwritable) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(path)));
@@ -239,7 +267,7 @@ TEST_F(ConfigurationTest, NamesTheFileCannotGiveBackAreLeftOut) {
   }
 
   resetSettings();
-  wcscpy(documentState.fontFace, L"\u65b0\u5b8b\u4f53");
+  wcscpy(documentState.fontFace, L"Half \xdc00");
   const std::string text = configurationText();
   EXPECT_EQ(text.find("fontFace="), std::string::npos);
   EXPECT_NE(text.find("showStatusBar=1\r\nfontSize=12\r\n"), std::string::npos) << text;
@@ -253,31 +281,6 @@ void putFile(const std::wstring& path, const std::string& bytes) {
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
-}
-
-// Presses OK on every message box that shows while body runs; their texts.
-std::vector<std::wstring> messageBoxesDuring(const std::function<void()>& body) {
-  std::vector<std::wstring> texts;
-  std::atomic<bool> done{false};
-  std::thread answerer([&] {
-    HWND answered = nullptr;
-    while (!done) {
-      HWND box = findProcessDialog();
-      if (box && box != answered) {
-        Sleep(50);  // let it finish initialising
-        wchar_t text[1024] = {};
-        GetWindowTextW(GetDlgItem(box, 0xFFFF), text, 1024);
-        texts.push_back(text);
-        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        answered = box;
-      }
-      Sleep(10);
-    }
-  });
-  body();
-  done = true;
-  answerer.join();
-  return texts;
 }
 
 // Settings that cannot be written leave the old file whole and nothing else
@@ -328,22 +331,24 @@ TEST_F(ConfigurationTest, AtExitAFailedWriteIsToldOnce) {
   const std::wstring ini = folder.file(L"welo.ini");
   putFile(ini, "fontSize=30\r\n");
   SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
-  std::vector<std::wstring> texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  std::vector<std::wstring> texts = answerEveryBox([&] { saveConfigurationAtExit(ini.c_str()); });
   EXPECT_EQ(texts, std::vector<std::wstring>{L"Unable to save the settings to " + ini + L": " +
                                              systemErrorText(ERROR_ACCESS_DENIED)});
   SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(fileBytes(ini), "fontSize=30\r\n");
 
-  texts = messageBoxesDuring([&] { saveConfigurationAtExit(ini.c_str()); });
+  texts = answerEveryBox([&] { saveConfigurationAtExit(ini.c_str()); });
   EXPECT_TRUE(texts.empty());
   EXPECT_EQ(fileBytes(ini), DEFAULT_FILE);
 }
 
-TEST(ExactAnsiBytes, KeepsWhatConvertsBackExactly) {
-  EXPECT_EQ(exactAnsiBytes(L"").value_or("none"), "");
-  EXPECT_EQ(exactAnsiBytes(L"caf\u00e9 \u20ac").value_or("none"), "caf\xe9 \x80");
-  EXPECT_FALSE(exactAnsiBytes(L"\u0101").has_value());
-  EXPECT_FALSE(exactAnsiBytes(L"\u0434").has_value());
+TEST(ExactUtf8Bytes, KeepsWhatConvertsBackExactly) {
+  EXPECT_EQ(exactUtf8Bytes(L"").value_or("none"), "");
+  EXPECT_EQ(exactUtf8Bytes(L"ascii").value_or("none"), "ascii");
+  EXPECT_EQ(exactUtf8Bytes(L"caf\u00e9 \u20ac").value_or("none"), "caf\xc3\xa9 \xe2\x82\xac");
+  EXPECT_EQ(exactUtf8Bytes(L"\U0001F600").value_or("none"), "\xf0\x9f\x98\x80");
+  EXPECT_FALSE(exactUtf8Bytes(L"a\xd800").has_value());
+  EXPECT_FALSE(exactUtf8Bytes(L"\xdc00" L"b").has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "document/document_state.h"
 #include "document/file_access.h"
@@ -77,29 +78,47 @@ std::wstring menuText(int position) {
   return text;
 }
 
-TEST_F(RecentFilesTest, TheMenuListsTheSlotsInOrderWithEmptyOnesDisabled) {
+std::vector<std::wstring> menuTexts() {
+  std::vector<std::wstring> texts;
+  for (int position = 0; position < GetMenuItemCount(recentMenu()); ++position) texts.push_back(menuText(position));
+  return texts;
+}
+
+bool recentEntryEnabled() {
+  return !(GetMenuState(GetSubMenu(GetMenu(editorWindow()), 0), 8, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
+}
+
+// Only slots that hold a file are listed, in slot order and under their
+// numbers; with none the File menu's entry is greyed.
+TEST_F(RecentFilesTest, TheMenuListsTheFilledSlotsInOrder) {
   ensureDocumentWindow();
+  updateRecentFiles(nullptr);
+  EXPECT_FALSE(recentEntryEnabled()) << "no recent file";
+
   setRecentPath(recentFiles[0], L"C:\\one.txt");
   setRecentPath(recentFiles[2], L"D:\\three\\3.txt");
   updateRecentFiles(nullptr);
-  const wchar_t* expected[] = {L"&1. C:\\one.txt", L"&2. ", L"&3. D:\\three\\3.txt", L"&4. ",
-                               L"&5. ", L"&6. ", L"&7. "};
-  for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
-    SCOPED_TRACE(slot);
-    EXPECT_EQ(menuText(slot), expected[slot]);
-    EXPECT_EQ(GetMenuItemID(recentMenu(), slot), static_cast<UINT>(CMD_RECENT_FIRST + slot));
-    const bool disabled = GetMenuState(recentMenu(), slot, MF_BYPOSITION) & MF_DISABLED;
-    EXPECT_EQ(disabled, expected[slot][4] == L'\0');
-  }
+  EXPECT_TRUE(recentEntryEnabled());
+  EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"&1. C:\\one.txt", L"&3. D:\\three\\3.txt"}));
+  EXPECT_EQ(GetMenuItemID(recentMenu(), 0), static_cast<UINT>(CMD_RECENT_FIRST));
+  EXPECT_EQ(GetMenuItemID(recentMenu(), 1), static_cast<UINT>(CMD_RECENT_FIRST + 2));
+  for (int position = 0; position < 2; ++position)
+    EXPECT_FALSE(GetMenuState(recentMenu(), position, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED)) << position;
 
   const UnixSeconds before = unixTimeNow();
   updateRecentFiles(L"E:\\new.txt");
-  EXPECT_EQ(menuText(1), L"&2. E:\\new.txt");
-  EXPECT_FALSE(GetMenuState(recentMenu(), 1, MF_BYPOSITION) & MF_DISABLED);
+  EXPECT_EQ(menuTexts(),
+            (std::vector<std::wstring>{L"&1. C:\\one.txt", L"&2. E:\\new.txt", L"&3. D:\\three\\3.txt"}));
+  EXPECT_EQ(GetMenuItemID(recentMenu(), 1), static_cast<UINT>(CMD_RECENT_FIRST + 1));
   EXPECT_GE(recentFiles[1].lastUsed, before);
   EXPECT_LE(recentFiles[1].lastUsed, unixTimeNow());
-  EXPECT_EQ(GetMenuItemCount(recentMenu()), RECENT_FILE_SLOTS);
 
+  // A list without its first slot (a hand-written welo.ini) is found again.
+  setRecentPath(recentFiles[0], nullptr);
+  setRecentPath(recentFiles[1], nullptr);
+  updateRecentFiles(nullptr);
+  updateRecentFiles(nullptr);
+  EXPECT_EQ(menuTexts(), (std::vector<std::wstring>{L"&3. D:\\three\\3.txt"}));
   updateRecentFiles(nullptr);  // the menu only, nothing recorded
   EXPECT_EQ(slotPath(3), L"");
 }

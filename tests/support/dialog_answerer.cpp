@@ -1,6 +1,7 @@
 #include "support/dialog_answerer.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 std::vector<HWND> (*dialogsLeftAlone)() = [] { return std::vector<HWND>(); };
@@ -68,6 +69,29 @@ DialogAnswerer::~DialogAnswerer() { finish(); }
 bool DialogAnswerer::finish() {
   if (thread_.joinable()) thread_.join();
   return seen_;
+}
+
+std::vector<std::wstring> answerEveryBox(const std::function<void()>& body,
+                                         const std::function<void(HWND)>& meet) {
+  std::vector<std::wstring> texts;
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    std::vector<HWND> answered = dialogsLeftAlone();
+    while (!done) {
+      if (HWND box = findProcessDialog(answered)) {
+        Sleep(50);  // let it finish initialising
+        texts.push_back(messageText(box));
+        if (meet) meet(box);
+        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        answered.push_back(box);
+      }
+      Sleep(10);
+    }
+  });
+  body();
+  done = true;
+  answerer.join();
+  return texts;
 }
 
 std::function<void(HWND)> pressButton(int id) {

@@ -34,6 +34,12 @@ class DialogAnswerer {
   std::wstring title_, text_;
 };
 
+// Presses OK on every message box of this process that shows while body
+// runs, nested ones too, first handing each to meet when one is given;
+// returns their texts in the order they showed.
+std::vector<std::wstring> answerEveryBox(const std::function<void()>& body,
+                                         const std::function<void(HWND)>& meet = {});
+
 // An answerer that presses the button with this id (IDYES, IDNO, IDCANCEL, IDOK).
 std::function<void(HWND)> pressButton(int id);
 // Finds a visible top-level dialog of this process, other than the ignored

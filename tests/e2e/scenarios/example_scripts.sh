@@ -14,13 +14,17 @@ keys "$id" ctrl+Right shift+ctrl+Right ctrl+shift+u
 save_and_check "$id" "$doc" 'make THIS loud' || exit 1
 close_welo "$id" || exit 1
 
-# Trim on save: blanks at line ends go when the file is written.
+# Trim on save: blanks at line ends go when the file is written, from the
+# screen too: what is typed after the save lands where the file says.
 cp "$examples/trim_on_save.lua" "$sandbox/startup.lua"
 printf 'one  \r\ntwo\t\r\nthree' > "$doc"
 open_doc || exit 1
 keys "$id" ctrl+End
 type_text "$id" "  "
 save_and_check "$id" "$doc" 'one\r\ntwo\r\nthree' || exit 1
+keys "$id" ctrl+Home End
+type_text "$id" "!"
+save_and_check "$id" "$doc" 'one!\r\ntwo\r\nthree' || exit 1
 close_welo "$id" || exit 1
 
 # To-do list: Ctrl+Shift+L, choose the second entry, type where it lands.
@@ -29,10 +33,25 @@ printf 'intro\r\nTODO first\r\nmiddle\r\nTODO second' > "$doc"
 open_doc || exit 1
 keys "$id" ctrl+shift+l
 list=$(wait_window "^To-do list$") || exit 1
-keys "$list" Down Down Return
+keys "$list" Down Return
 wait_gone "^To-do list$" || exit 1
 type_text "$id" "> "
 save_and_check "$id" "$doc" 'intro\r\nTODO first\r\nmiddle\r\n> TODO second' || exit 1
+close_welo "$id" || exit 1
+
+# All three in one start-up script, as the guide says: one after the other,
+# the second Tools menu line left out, so both commands share one menu.
+{ cat "$examples/upper_case.lua"; grep -v '^local tools = ' "$examples/todo_list.lua"
+  cat "$examples/trim_on_save.lua"; } > "$sandbox/startup.lua"
+printf 'fix this  \r\nTODO one' > "$doc"
+open_doc || exit 1
+keys "$id" ctrl+Right shift+ctrl+Right ctrl+shift+u
+keys "$id" alt+o t
+list=$(wait_window "^To-do list$") || exit 1
+keys "$list" Return
+wait_gone "^To-do list$" || exit 1
+type_text "$id" "> "
+save_and_check "$id" "$doc" 'fix THIS\r\n> TODO one' || exit 1
 close_welo "$id" || exit 1
 
 # Text outside the ANSI code page. With scriptEncoding=65001 the scripts get

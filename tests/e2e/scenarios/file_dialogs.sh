@@ -11,7 +11,7 @@ type_text "$dialog" "$(winpath "$sandbox/source.txt")"
 keys "$dialog" Return
 wait_window "^source.txt - Welo$" >/dev/null || exit 1
 keys "$id" ctrl+shift+s
-dialog=$(wait_window "^SAve as$") || exit 1
+dialog=$(wait_window "^Save as$") || exit 1
 type_text "$dialog" "$(winpath "$sandbox/copy.txt")"
 keys "$dialog" Return
 wait_window "^copy.txt - Welo$" >/dev/null || exit 1

@@ -20,9 +20,9 @@ browse() {
   sleep 1
 }
 keys "$id" ctrl+shift+s
-browse "SAve as" "$sandbox/other" || exit 1
+browse "Save as" "$sandbox/other" || exit 1
 keys "$dialog" Escape
-wait_gone "^SAve as$" || exit 1
+wait_gone "^Save as$" || exit 1
 type_text "$id" "two "
 save_and_check "$id" "$sandbox/docs/notes.txt" 'one two old' || exit 1
 
