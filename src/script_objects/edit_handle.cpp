@@ -8,12 +8,14 @@
 
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
+#include "editing/followed_selection.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
 #include "lauxlib.h"
 #include "script/script_host.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/ui_thread_call.h"
 #include "script/unseen_characters.h"
@@ -271,12 +273,26 @@ EditRefusal refusalOf(HWND control, Selection range, size_t inserted, UnseenChar
   return unseen.refuseOver(control, range.start, range.end, static_cast<int>(inserted));
 }
 
+// Who places the caret after a change. A script the user is waiting for (an
+// event, a menu command) places it as its operation says; a background run
+// edits while the user types, so the user's selection stays on its
+// characters and the view where it is.
+enum class CaretAfterEdit { SCRIPT_PLACES, USER_KEEPS };
+
+CaretAfterEdit caretRuleOfThisThread() {
+  return scriptLock().onUiThread() ? CaretAfterEdit::SCRIPT_PLACES : CaretAfterEdit::USER_KEEPS;
+}
+
 // On the UI thread, for a run whose unseen characters are these.
 EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int end, bool keepSelection,
-                              UnseenCharacters& unseen) {
+                              UnseenCharacters& unseen, CaretAfterEdit caret) {
   const Selection kept = selectionOf(control);
   const Selection range = replacedRange(control, start, end, kept);
   if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
+  const Selection user =
+      caret == CaretAfterEdit::USER_KEEPS
+          ? selectionAfter(narrowedChange(LockedDocumentText(control).text(), range.start, range.end, text), kept)
+          : kept;
   const bool document = control == editControl;
   if (document) {
     // The second cursor measures the change from the end of what is replaced.
@@ -285,8 +301,12 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   } else {
     replaceRange(control, range.start, range.end, text);
   }
-  if (keepSelection) selectRange(control, kept.start, kept.end);
-  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  if (caret == CaretAfterEdit::USER_KEEPS) {
+    selectRange(control, user.start, user.end);
+  } else {
+    if (keepSelection) selectRange(control, kept.start, kept.end);
+    SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  }
   if (document) editingEvents.stateChanged();
   return std::nullopt;
 }
@@ -304,14 +324,15 @@ int editInsert(lua_State* L) {
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
   UnseenCharacters& unseen = unseenCharacters();
+  const CaretAfterEdit caret = caretRuleOfThisThread();
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  return raiseRefusal(L, runOnUiThread([control, &text, start, end, &unseen] {
-    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, unseen);
+  return raiseRefusal(L, runOnUiThread([control, &text, start, end, &unseen, caret] {
+    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, unseen, caret);
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
-    return replaceOnUiThread(control, text->c_str(), from, to, from != to, unseen);
+    return replaceOnUiThread(control, text->c_str(), from, to, from != to, unseen, caret);
   }));
 }
 
@@ -320,9 +341,10 @@ int editAppend(lua_State* L) {
   const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!text) return 0;
   UnseenCharacters& unseen = unseenCharacters();
-  return raiseRefusal(L, runOnUiThread([control, &text, &unseen] {
+  const CaretAfterEdit caret = caretRuleOfThisThread();
+  return raiseRefusal(L, runOnUiThread([control, &text, &unseen, caret] {
     const int end = textLength(control);
-    return replaceOnUiThread(control, text->c_str(), end, end, false, unseen);
+    return replaceOnUiThread(control, text->c_str(), end, end, false, unseen, caret);
   }));
 }
 
@@ -330,8 +352,9 @@ int editAppend(lua_State* L) {
 
 EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
   UnseenCharacters& unseen = unseenCharacters();  // the calling run's
+  const CaretAfterEdit caret = caretRuleOfThisThread();
   return runOnUiThread(
-      [=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
+      [=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen, caret); });
 }
 
 HWND checkScriptControl(lua_State* L, int index) {
