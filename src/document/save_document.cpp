@@ -12,6 +12,7 @@
 #include "document/file_dialog.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
+#include "editing/locked_document_text.h"
 #include "resources/messages.h"
 
 namespace {
@@ -34,28 +35,69 @@ SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
   return SaveResult::failed;
 }
 
+// A save started while one runs (from its onBeforeSave, say) would write
+// first and then be overwritten with the older text: it is refused.
+bool saving = false;
+
+class SaveInProgress {
+ public:
+  SaveInProgress() { saving = true; }
+  ~SaveInProgress() { saving = false; }
+  SaveInProgress(const SaveInProgress&) = delete;
+  SaveInProgress& operator=(const SaveInProgress&) = delete;
+};
+
+// What a save writes once the layers above have seen the text, and whether
+// the document then holds exactly what is written.
+struct SavedText {
+  std::wstring text;
+  bool isDocument = true;
+  bool sameDocument = true;  // false: the handler put another file or a new document in its place
+};
+
+// The text the save started with may have been edited meanwhile: the edits
+// are saved. A replacement the layers above return is written as it is;
+// when the document was edited as well, it stays modified.
+std::optional<SavedText> filteredText(const std::wstring& file) {
+  SavedText saved{controlText(editControl)};
+  const std::optional<std::wstring> pathBefore = documentState.currentPath;
+  FilterOutcome outcome = documentEvents.beforeSave(file.c_str(), saved.text.c_str());
+  if (outcome.kind == FilterOutcome::CANCEL) return std::nullopt;
+  saved.sameDocument = documentState.currentPath == pathBefore;
+  const bool edited = saved.sameDocument && LockedDocumentText(editControl).text() != saved.text;
+  if (outcome.kind == FilterOutcome::REPLACE) {
+    saved.text = std::move(outcome.text);
+    saved.isDocument = saved.sameDocument && !edited;
+  } else if (edited) {
+    saved.text = controlText(editControl);
+  }
+  return saved;
+}
+
 }  // namespace
 
 SaveResult saveDocument(const wchar_t* path) {
+  if (saving) return SaveResult::cancelled;
+  const SaveInProgress inProgress;
   // Made full now, so neither a relative name nor a later change of the
   // current folder can send the text anywhere else.
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) return saveFailed(path, systemErrorText(GetLastError()));
   const std::wstring& file = *full;
-  std::wstring text = controlText(editControl);
-  // The layers above may replace the text or refuse the save.
-  if (!applyFilterOutcome(documentEvents.beforeSave(file.c_str(), text.c_str()), text))
-    return SaveResult::cancelled;
-  if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
+  const std::optional<SavedText> saved = filteredText(file);
+  if (!saved) return SaveResult::cancelled;
+  if (std::optional<std::wstring> reason = writeDocument(file, saved->text)) return saveFailed(file, *reason);
+  if (!saved->sameDocument) return SaveResult::written;  // the file is written; the document now is another
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
-  SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
+  if (saved->isDocument) SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
   documentEvents.afterSave(file.c_str());
   return SaveResult::written;
 }
 
 SaveResult saveDocumentAs() {
+  if (saving) return SaveResult::cancelled;
   const wchar_t* current = documentState.currentPath ? documentState.currentPath->c_str() : nullptr;
   std::optional<std::wstring> name = chooseFileName(current, L"SAve as", false);
   const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::cancelled;

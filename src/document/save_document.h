@@ -4,11 +4,13 @@
 
 enum class SaveResult {
   written,    // the file holds the document now
-  cancelled,  // the user or a script chose not to save; nothing was shown
+  cancelled,  // the user or a script chose not to save, or a save was already running; nothing was shown
   failed,     // "Unable to save the file" was shown; the document is as it was
 };
 
-// Writes the document to path (borrowed; may be currentPath itself).
+// Writes the document to path (borrowed; may be currentPath itself), with
+// the edits onBeforeSave made, or the text it returned. The document counts
+// as saved only when it holds what was written.
 SaveResult saveDocument(const wchar_t* path);
 // Asks for a file name, then saves under it.
 SaveResult saveDocumentAs();
