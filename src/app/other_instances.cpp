@@ -18,6 +18,20 @@
 
 namespace {
 
+// How long another instance has to answer: one that is busy (a long start-up
+// script, a hung thread) must not hold this one up.
+constexpr UINT INSTANCE_ANSWER_MS = 1000;
+
+// Whether the window answers the request with a non-zero result in time; one
+// that does not answer has nothing to say.
+bool answersYes(HWND window, const COPYDATASTRUCT& request) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
+                             reinterpret_cast<LPARAM>(&request), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             INSTANCE_ANSWER_MS, &result) != 0 &&
+         result != 0;
+}
+
 // The first editor window but skipped that answers that it has the path open.
 HWND instanceThatHas(const wchar_t* path, HWND skipped) {
   COPYDATASTRUCT request = {};
@@ -26,9 +40,7 @@ HWND instanceThatHas(const wchar_t* path, HWND skipped) {
   request.lpData = const_cast<wchar_t*>(path);
   HWND window = nullptr;
   while ((window = FindWindowExW(nullptr, window, MAIN_WINDOW_CLASS, nullptr))) {
-    if (window != skipped && SendMessageW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
-                                          reinterpret_cast<LPARAM>(&request)))
-      return window;
+    if (window != skipped && answersYes(window, request)) return window;
   }
   return nullptr;
 }
