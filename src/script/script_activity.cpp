@@ -145,9 +145,24 @@ void interruptUiScript(std::uint64_t serial) {
 bool scriptInterrupted() { return thisThread().interrupted.load(std::memory_order_relaxed); }
 
 bool waitUnlessInterrupted(DWORD milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  // The UI thread lets the keys in as it waits, or the watcher never sees Ctrl+Break.
+  const bool letKeysIn = scriptLock().onUiThread();
   std::unique_lock<std::mutex> lock(registry().guard);
-  return registry().interrupts.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                        [] { return scriptInterrupted(); });
+  while (!scriptInterrupted()) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return false;
+    const Clock::time_point until =
+        letKeysIn ? std::min(end, now + std::chrono::milliseconds(KEYBOARD_INPUT_MS)) : end;
+    registry().interrupts.wait_until(lock, until, [] { return scriptInterrupted(); });
+    if (letKeysIn) {
+      lock.unlock();
+      takeInKeyboardInput();
+      lock.lock();
+    }
+  }
+  return true;
 }
 
 std::optional<UiScriptHold> uiScriptHold() {
