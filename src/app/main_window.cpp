@@ -202,8 +202,7 @@ std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
   if (!path) return 0;
   if (data->dwData == CD_IS_OPEN)
     return documentState.currentPath && compareWide(documentState.currentPath->c_str(), path->c_str()) == 0;
-  acceptOpenRequest(*path);
-  return 1;
+  return acceptOpenRequest(*path) ? 1 : 0;
 }
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

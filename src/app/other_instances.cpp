@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <optional>
 
 #include "app/editor_state.h"
@@ -13,6 +16,7 @@
 #include "document/file_dialog.h"
 #include "document/open_document.h"
 #include "document/program_folder.h"
+#include "document/save_document.h"
 #include "editing/edit_control.h"
 #include "resources/private_messages.h"
 
@@ -44,6 +48,21 @@ HWND instanceThatHas(const wchar_t* path, HWND skipped) {
   }
   return nullptr;
 }
+
+// Requests waiting for their save question; more are refused.
+constexpr size_t MAX_WAITING_OPEN_REQUESTS = 32;
+constexpr wchar_t LONG_PATH_PREFIX[] = L"\\\\?\\";
+
+// While a save question is open, the next request looks again this often.
+constexpr UINT_PTR OPEN_REQUEST_TIMER = 1179;
+constexpr UINT OPEN_REQUEST_RETRY_MS = 250;
+
+void CALLBACK retryOpenRequest(HWND window, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(window, timer);
+  openRequestedDocument();
+}
+
+bool isSeparator(wchar_t unit) { return unit == L'\\' || unit == L'/'; }
 
 // The window belongs to another process: only the foreground call brings it
 // to the user, who asked for this file.
@@ -83,20 +102,45 @@ void showNewInstanceDialog() {
   SetFocus(editControl);
 }
 
-void acceptOpenRequest(const std::wstring& path) {
-  if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) {
+bool isRequestablePath(const std::wstring& path) {
+  const bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && isSeparator(path[2]);
+  const bool network = path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]);
+  if (!drive && !network) return false;
+  // The long-path prefix \\?\ is the one place a question mark may stand.
+  const size_t from = path.starts_with(LONG_PATH_PREFIX) ? std::size(LONG_PATH_PREFIX) - 1 : 0;
+  return std::none_of(path.begin() + from, path.end(),
+                      [](wchar_t unit) { return unit < 32 || std::wcschr(L"<>\"|?*", unit); });
+}
+
+bool acceptOpenRequest(const std::wstring& path) {
+  if (!isRequestablePath(path)) return false;
+  if (!askingToSaveChanges() && editor.openRequests.empty() && !SendMessageW(editControl, EM_GETMODIFY, 0, 0)) {
     openDocument(path.c_str(), OPEN_QUIET);
-    return;
+    return true;
   }
+  const auto& waiting = editor.openRequests;
+  if (std::find(waiting.begin(), waiting.end(), path) != waiting.end()) return true;
+  if (waiting.size() >= MAX_WAITING_OPEN_REQUESTS) return false;
   // The message only says that a request waits: any process can post it,
   // so the request itself stays here.
   editor.openRequests.push_back(path);
   if (!PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0)) editor.openRequests.pop_back();
+  return true;
 }
 
 void openRequestedDocument() {
   if (editor.openRequests.empty()) return;
+  // One question at a time: a question's own message loop brings the next
+  // request's message, which waits until the question is answered.
+  if (askingToSaveChanges()) {
+    SetTimer(editor.mainWindow, OPEN_REQUEST_TIMER, OPEN_REQUEST_RETRY_MS, retryOpenRequest);
+    return;
+  }
   const std::wstring path = std::move(editor.openRequests.front());
   editor.openRequests.pop_front();
-  openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
+  // A file that cannot be opened is not worth a question.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    openAfterSaveQuestion(path.c_str(), OPEN_QUIET);
+  if (!editor.openRequests.empty()) PostMessageW(editor.mainWindow, WM_USER, UM_OPEN_REQUEST, 0);
 }

@@ -35,17 +35,23 @@ SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
   return SaveResult::failed;
 }
 
+// Set for a scope.
+class Flag {
+ public:
+  explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Flag() { flag_ = false; }
+  Flag(const Flag&) = delete;
+  Flag& operator=(const Flag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // A save started while one runs (from its onBeforeSave, say) would write
 // first and then be overwritten with the older text: it is refused.
 bool saving = false;
-
-class SaveInProgress {
- public:
-  SaveInProgress() { saving = true; }
-  ~SaveInProgress() { saving = false; }
-  SaveInProgress(const SaveInProgress&) = delete;
-  SaveInProgress& operator=(const SaveInProgress&) = delete;
-};
+// The question whether to save changes is open.
+bool asking = false;
 
 // What a save writes once the layers above have seen the text, and whether
 // the document then holds exactly what is written.
@@ -78,7 +84,7 @@ std::optional<SavedText> filteredText(const std::wstring& file) {
 
 SaveResult saveDocument(const wchar_t* path) {
   if (saving) return SaveResult::cancelled;
-  const SaveInProgress inProgress;
+  const Flag inProgress(saving);
   // Made full now, so neither a relative name nor a later change of the
   // current folder can send the text anywhere else.
   const std::optional<std::wstring> full = fullPath(path);
@@ -110,11 +116,17 @@ SaveResult saveCurrentDocument() {
   return saveDocumentAs();
 }
 
+bool askingToSaveChanges() { return asking; }
+
 bool confirmSaveChanges(const std::wstring& next) {
   if (!SendMessageW(editControl, EM_GETMODIFY, 0, 0)) return true;
   const std::wstring question = saveChangesQuestion(
       shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
-  int answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
+  int answer;
+  {
+    const Flag askingNow(asking);
+    answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
+  }
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::written;
   return true;

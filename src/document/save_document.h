@@ -20,3 +20,5 @@ SaveResult saveCurrentDocument();
 // "opening notes.txt"). False when the user cancelled, or chose to save and
 // the file was not written.
 bool confirmSaveChanges(const std::wstring& next);
+// Whether that question is open now (its own message loop runs).
+bool askingToSaveChanges();
