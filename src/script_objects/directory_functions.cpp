@@ -63,7 +63,7 @@ int directoryClose(lua_State* L) {
 // Pushes a new "DIR*" object for the path at argument 1 (default "."); pushes
 // nothing and returns false when the path names no directory.
 bool pushOpenedDirectory(lua_State* L) {
-  const std::wstring path = optWide(L, 1, ".");
+  const std::wstring path = optPath(L, 1, ".").value_or(std::wstring());
   // The object exists before the stream, so nothing can raise with a stream
   // that no object owns.
   const DirectoryObject closed = {nullptr};
@@ -84,7 +84,10 @@ int ioFiles(lua_State* L) {
   return 3;
 }
 
-DWORD attributesOf(lua_State* L) { return GetFileAttributesW(checkWide(L, 1).c_str()); }
+DWORD attributesOf(lua_State* L) {
+  const std::optional<std::wstring> path = checkPath(L, 1);
+  return path ? GetFileAttributesW(path->c_str()) : INVALID_FILE_ATTRIBUTES;
+}
 
 int isFile(lua_State* L) {
   const DWORD attributes = attributesOf(L);

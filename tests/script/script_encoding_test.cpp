@@ -226,6 +226,44 @@ TEST_F(ScriptEncodingTest, LuaFileFunctionsTakeUtf8Names) {
   ASSERT_EQ(runLua("package.loaded['\xE6\xA8\xA1\xE5\x9D\x97'] = nil"), std::nullopt);
 }
 
+// Windows and the clipboard end a text at a NUL: a text holding one is a
+// script error wherever it would reach one, and nothing changes. A file name
+// holding one names no file.
+TEST_F(ScriptEncodingTest, ANulIsRefusedWhereAWindowWouldCutItAndNamesNoFile) {
+  setEditText(L"kept", 1, 2);
+  const char* const refused[] = {
+      "window.edit.text = 'before\\0after'",
+      "window.edit.selectedText = 'x\\0y'",
+      "window.edit:insert('x\\0y', 1)",
+      "window.edit:append('x\\0y')",
+      "setClipboardText('x\\0y')",
+      "choice('pick', {'a\\0b'}, 'title', true)",
+      "output('label', 'x\\0y')",
+      "window.menubar:add('a\\0b', function() end)",
+  };
+  for (const char* code : refused) {
+    const std::optional<std::string> error = runLua(code);
+    ASSERT_TRUE(error) << code;
+    EXPECT_NE(error->find("NUL character"), std::string::npos) << code << ": " << *error;
+    EXPECT_EQ(editText(), L"kept") << code;
+    closeScriptWindows();
+  }
+  const std::string program = ansiOf(programFile());
+  ASSERT_EQ(runLua("program = [[" + program + "]]"), std::nullopt);
+  EXPECT_EQ(luaValue("isfile(program)"), "true") << program;
+  const char* const noFile[] = {
+      "isfile(program .. '\\0junk')",
+      "isdir('C:\\\\windows\\0junk')",
+      "select('#', io.opendir('C:\\\\windows\\0junk'))",
+      "select('#', io.files('C:\\\\windows\\0junk'))",
+      "select('#', playSound('x\\0y'))",
+  };
+  const char* const answers[] = {"false", "false", "0", "0", "0"};
+  for (size_t i = 0; i < std::size(noFile); ++i) EXPECT_EQ(luaValue(noFile[i]), answers[i]) << noFile[i];
+  EXPECT_EQ(luaValue("isdir('C:\\\\windows')"), "true");
+  EXPECT_EQ(luaValue("select('#', io.opendir('C:\\\\windows'))"), "1");
+}
+
 // A native function that runs out of memory gives the script error "not
 // enough memory"; the state goes on working.
 TEST_F(ScriptEncodingTest, MemoryFailureInANativeIsAScriptError) {
