@@ -22,7 +22,7 @@ struct DirectoryObject {
 };
 
 DirectoryObject* checkDirectory(lua_State* L) {
-  return static_cast<DirectoryObject*>(luaL_checkudata(L, 1, DIRECTORY_CLASS));
+  return checkObject<DirectoryObject>(L, 1, DIRECTORY_CLASS);
 }
 
 DirectoryObject* checkOpenDirectory(lua_State* L) {

@@ -161,7 +161,7 @@ void writePosition(HWND control, EditProperty property, int p) {
   }
 }
 
-HWND checkEdit(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, EDIT_HANDLE)); }
+HWND checkEdit(lua_State* L) { return *checkObject<HWND>(L, 1, EDIT_HANDLE); }
 
 // A position or line number written to a property: any integer but 0.
 int checkPosition(lua_State* L) {
@@ -267,6 +267,7 @@ int editLength(lua_State* L) {
 // limit, or the script run would lose characters it was handed unseen. When
 // it may, what the run was handed unseen moves with the change.
 EditRefusal refusalOf(HWND control, Selection range, size_t inserted, UnseenCharacters& unseen) {
+  if (!IsWindow(control)) return WINDOW_CLOSED;
   const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
   const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + inserted;
   if (after > limit) return tooLargeText(after, limit);
@@ -359,7 +360,8 @@ EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end,
 
 HWND checkScriptControl(lua_State* L, int index) {
   void* block = lua_touserdata(L, index);
-  if (block && lua_getmetatable(L, index)) {
+  if (block && lua_type(L, index) == LUA_TUSERDATA && lua_objlen(L, index) == sizeof(HWND) &&
+      lua_getmetatable(L, index)) {
     for (const char* kind : {EDIT_HANDLE, CHOICE_HANDLE}) {
       luaL_getmetatable(L, kind);
       const bool same = lua_rawequal(L, -1, -2);
