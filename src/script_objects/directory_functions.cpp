@@ -55,8 +55,11 @@ int directoryRewind(lua_State* L) {
   return 0;
 }
 
+// Also the collector: a block of another size that a script gave the
+// metatable holds no stream, and its collection must not raise.
 int directoryClose(lua_State* L) {
-  closeDirectory(checkDirectory(L));
+  void* block = luaL_checkudata(L, 1, DIRECTORY_CLASS);
+  if (lua_objlen(L, 1) == sizeof(DirectoryObject)) closeDirectory(static_cast<DirectoryObject*>(block));
   return 0;
 }
 

@@ -306,12 +306,15 @@ TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
   EXPECT_EQ(std::count(text.begin(), text.end(), L'x'), 40);
   EXPECT_EQ(std::count(text.begin(), text.end(), L'a'), typed);
   EXPECT_EQ(static_cast<int>(text.size()), 40 + typed);
-  // Every edit happened at the end, so every state the history brings back is
-  // a beginning of the final text.
+  // What the run appends where the user's caret stands goes after it, so
+  // the typing stays whole before the appended text, and every state the
+  // history brings back is some of the typing followed by some appends.
+  EXPECT_EQ(text, std::wstring(typed, L'a') + std::wstring(40, L'x'));
   for (int step = 0; step < UNDO_SLOTS + 2; ++step) {
     SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
     const std::wstring earlier = editText();
-    EXPECT_EQ(text.compare(0, earlier.size(), earlier), 0) << "undo step " << step;
+    const size_t typing = std::min(earlier.find_first_not_of(L'a'), earlier.size());
+    EXPECT_EQ(earlier.find_first_not_of(L'x', typing), std::wstring::npos) << "undo step " << step;
   }
   runLua("backgroundDone = nil");
 }
