@@ -10,7 +10,6 @@
 
 #include "lauxlib.h"
 #include "script/script_lock.h"
-#include "script/unseen_characters.h"
 
 namespace {
 
@@ -89,8 +88,6 @@ ScriptActivity::~ScriptActivity() {
   if (--work.depth > 0) return;
   all.active.erase(std::find(all.active.begin(), all.active.end(), &work));
   work.interrupted = false;
-  // The run is over: what it was handed binds no later one.
-  unseenCharacters().forget();
 }
 
 WaitingForUser::WaitingForUser() {

@@ -71,21 +71,20 @@ std::wstring examplePath(const wchar_t* name) { return programFolder() + L"examp
 struct TextCase {
   const char* what;
   std::wstring text;
-  bool inAnsiCodePage;  // 1252 here
 };
 
 const TextCase TEXT_CASES[] = {
-    {"Latin-1", L"caf\u00e9 na\u00efve  \r\nd\u00e9j\u00e0\t", true},
-    {"Cyrillic", L"\u041f\u0440\u0438\u0432\u0435\u0442 \r\n\u043c\u0438\u0440\t ", false},
-    {"CJK", L"\u4e16\u754c \r\n\u4f60\u597d\t", false},
-    {"emoji", L"smile \U0001F600 \r\nend ", false},
-    {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc ", false},
+    {"Latin-1", L"caf\u00e9 na\u00efve  \r\nd\u00e9j\u00e0\t"},
+    {"Cyrillic", L"\u041f\u0440\u0438\u0432\u0435\u0442 \r\n\u043c\u0438\u0440\t "},
+    {"CJK", L"\u4e16\u754c \r\n\u4f60\u597d\t"},
+    {"emoji", L"smile \U0001F600 \r\nend "},
+    {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc "},
 };
 
 // Each text, saved as UTF-8, through one of the user guide's example
-// scripts in both script encodings: with 65001 the saved bytes are what the
-// script makes of the text; with the ANSI code page a text it cannot carry is
-// refused with a script error naming the setting, and the file keeps its bytes.
+// scripts in both script encodings: the saved bytes are what the script
+// makes of the text, with the ANSI code page too, where the characters it
+// cannot carry stay as they were.
 void expectEveryCharacterKept(const wchar_t* script, const std::function<void(const std::wstring& path)>& use,
                               std::wstring (*made)(const std::wstring&)) {
   TempFolder folder;
@@ -98,13 +97,9 @@ void expectEveryCharacterKept(const wchar_t* script, const std::function<void(co
       const std::string original = utf8Of(c.text);
       writeFile(path, original);
       ASSERT_TRUE(openDocument(path.c_str(), 0));
-      const bool refused = encoding == 0 && !c.inAnsiCodePage;
       const std::string output = outputOf([&] { use(path); });
-      EXPECT_EQ(readFile(path), refused ? original : utf8Of(made(c.text)));
-      EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
-      if (refused) {
-        EXPECT_NE(output.find("scriptEncoding=65001"), std::string::npos) << output;
-      }
+      EXPECT_EQ(readFile(path), utf8Of(made(c.text)));
+      EXPECT_EQ(countOf(output, "Lua error : "), 0) << output;
       closeScriptWindows();
     }
   }
@@ -172,6 +167,7 @@ TEST_F(ScriptEncodingTest, TextCrossesInTheScriptEncoding) {
     setEditText(text, 0, 0);
     EXPECT_EQ(luaValue("window.edit.text"), "\xE9 ? ? ??");
     EXPECT_EQ(luaValue("window.filename"), ansiOf(name));
+    setEditText(L"plain", 0, 0);  // nothing the script cannot see is replaced
     ASSERT_EQ(runLua("window.edit.text = 'caf\\233'"), std::nullopt);
     EXPECT_EQ(editText(), L"caf\u00e9");
     EXPECT_EQ(scriptErrorWindowText("caf\xE9"), L"caf\u00e9");
