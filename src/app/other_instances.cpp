@@ -27,11 +27,12 @@ namespace {
 constexpr UINT INSTANCE_ANSWER_MS = 1000;
 
 // Whether the window answers the request with a non-zero result in time; one
-// that does not answer has nothing to say.
+// that does not answer has nothing to say. While this waits it answers the
+// others' questions, so instances starting together do not wait on each other.
 bool answersYes(HWND window, const COPYDATASTRUCT& request) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(editor.mainWindow),
-                             reinterpret_cast<LPARAM>(&request), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                             reinterpret_cast<LPARAM>(&request), SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              INSTANCE_ANSWER_MS, &result) != 0 &&
          result != 0;
 }
