@@ -1,8 +1,8 @@
 -- Removes blanks and tabs at the ends of lines whenever the document is saved,
 -- from the text on the screen as from the file (one Undo brings them back).
 -- Put scriptEncoding=65001 in welo.ini and the text comes as UTF-8, so any
--- character passes through; with the default 0 a text holding characters
--- outside the ANSI code page is saved untrimmed, with a script error saying so.
+-- character passes through; with the default 0 characters outside the ANSI
+-- code page come as "?" and are saved as they are.
 window.onBeforeSave = function(fileName)
   local text = window.contextString
   if not text then return end

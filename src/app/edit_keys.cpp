@@ -4,6 +4,7 @@
 #include "document/document_state.h"
 #include "editing/edit_control.h"
 #include "editing/indentation_keys.h"
+#include "editing/key_in_progress.h"
 #include "editing/modifier_keys.h"
 #include "search/search_commands.h"
 
@@ -31,6 +32,7 @@ void handleTabKey() {
 }  // namespace
 
 void handleEditKey(LPARAM key) {
+  const KeyInProgress applying;
   switch (key) {
     case VK_RETURN:
       breakLineWithIndent(documentState.tabSpaces);

@@ -8,6 +8,7 @@
 #include "app/fatal_error.h"
 #include "app/format_menu.h"
 #include "app/other_instances.h"
+#include "app/screen_dpi.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
@@ -96,14 +97,15 @@ void openWithDialog(int mode) {
   if (confirmSaveChanges(NEXT_ANOTHER_FILE)) showOpenDialog(mode);
 }
 
-// The window moved to a screen of another DPI: the fonts keep their point
-// sizes, the layout its proportions, and the system's suggested place is taken.
-void onDpiChanged(int dpi, const RECT& suggested) {
-  editor.dpi = dpi;
-  renewWindowFonts();
-  SetWindowPos(editor.mainWindow, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  layoutChildren();  // the size may be the same, which sends no WM_SIZE
+// Any process can send the message: the DPI is the one the system gives the
+// window, and a message that changes none does nothing; the suggested place
+// is taken only when it is one.
+void onDpiChanged(HWND window, LPARAM lParam) {
+  const int dpi = windowDpi(window);
+  if (dpi == editor.dpi) return;
+  RECT current;
+  GetWindowRect(window, &current);
+  moveToDpi(dpi, suggestedPlace(lParam, current, editor.dpi, dpi).value_or(scaledPlace(current, editor.dpi, dpi)));
 }
 
 void onPrivateMessage(WPARAM selector, LPARAM lParam) {
@@ -133,6 +135,14 @@ EditControlSetup editControlSetup() {
   setup.font = editor.editorFont;
   setup.tabSpaces = documentState.tabSpaces;
   return setup;
+}
+
+void moveToDpi(int dpi, const RECT& place) {
+  editor.dpi = dpi;
+  renewWindowFonts();
+  SetWindowPos(editor.mainWindow, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layoutChildren();  // the size may be the same, which sends no WM_SIZE
 }
 
 void layoutChildren() {
@@ -204,8 +214,7 @@ std::optional<LRESULT> answerInstanceRequest(const COPYDATASTRUCT* data) {
   if (!path) return 0;
   if (data->dwData == CD_IS_OPEN)
     return documentState.currentPath && compareWide(documentState.currentPath->c_str(), path->c_str()) == 0;
-  acceptOpenRequest(*path);
-  return 1;
+  return acceptOpenRequest(*path) ? 1 : 0;
 }
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -233,7 +242,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       onDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_DPICHANGED:
-      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      onDpiChanged(window, lParam);
       return 0;
     case WM_COPYDATA:
       if (auto reply = answerInstanceRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam)))

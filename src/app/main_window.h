@@ -13,6 +13,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Carries out one menu or accelerator command.
 void runCommand(int id);
 void layoutChildren();
+// The window moved to a screen of another DPI: the fonts keep their point
+// sizes, the layout its proportions, and the window takes the place given.
+void moveToDpi(int dpi, const RECT& place);
 // The document's control as the options, the fonts and the layout want it now.
 EditControlSetup editControlSetup();
 

@@ -16,9 +16,14 @@ void startNewInstance(const wchar_t* path);
 // Asks for a file with the Open dialog and starts another process on it.
 void showNewInstanceDialog();
 
+// Whether a name is one another instance may ask to open: a full path (a
+// drive or a network share) without the characters no file name holds.
+bool isRequestablePath(const std::wstring& path);
 // Another instance's request to open a file: opened at once, or, with
-// unsaved changes, after the request has been answered and the user asked.
-void acceptOpenRequest(const std::wstring& path);
+// unsaved changes or a question already waiting, after the request has been
+// answered and the user asked, one question at a time. False when the
+// request is refused: a name that is no path, or too many waiting.
+bool acceptOpenRequest(const std::wstring& path);
 // The deferred half of acceptOpenRequest, run by its private message: the
 // oldest waiting request, if any.
 void openRequestedDocument();

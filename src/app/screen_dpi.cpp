@@ -1,5 +1,10 @@
 #include "app/screen_dpi.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // The per-monitor functions arrived after Windows 7, so they are looked up
@@ -37,6 +42,42 @@ int monitorDpi(HWND window) {
 }  // namespace
 
 int scaleForDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, BASE_DPI); }
+
+namespace {
+
+bool readable(const void* address, size_t size) {
+  MEMORY_BASIC_INFORMATION region = {};
+  if (!address || VirtualQuery(address, &region, sizeof region) != sizeof region) return false;
+  constexpr DWORD READABLE = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                             PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  if (region.State != MEM_COMMIT || !(region.Protect & READABLE) || (region.Protect & PAGE_GUARD)) return false;
+  const auto start = reinterpret_cast<uintptr_t>(address);
+  const auto end = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+  return start + size > start && start + size <= end;
+}
+
+// Borders scale with the DPI only roughly, so the size may differ a little.
+bool aboutTheSize(LONG actual, LONG expected) { return std::abs(actual - expected) <= std::max(8L, expected / 10); }
+
+}  // namespace
+
+RECT scaledPlace(const RECT& place, int oldDpi, int newDpi) {
+  return {place.left, place.top, place.left + MulDiv(place.right - place.left, newDpi, oldDpi),
+          place.top + MulDiv(place.bottom - place.top, newDpi, oldDpi)};
+}
+
+std::optional<RECT> suggestedPlace(LPARAM lParam, const RECT& current, int oldDpi, int newDpi) {
+  const void* address = reinterpret_cast<const void*>(lParam);
+  if (!readable(address, sizeof(RECT))) return std::nullopt;
+  RECT place;
+  std::memcpy(&place, address, sizeof place);
+  const RECT scaled = scaledPlace(current, oldDpi, newDpi);
+  if (!aboutTheSize(place.right - place.left, scaled.right - scaled.left) ||
+      !aboutTheSize(place.bottom - place.top, scaled.bottom - scaled.top))
+    return std::nullopt;
+  if (!MonitorFromRect(&place, MONITOR_DEFAULTTONULL)) return std::nullopt;
+  return place;
+}
 
 int windowDpi(HWND window) {
   static const auto getDpiForWindow = systemFunction<GetDpiForWindowFunction>(user32(), "GetDpiForWindow");

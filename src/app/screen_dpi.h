@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 // Pixel sizes in the code are given for this DPI.
 constexpr int BASE_DPI = 96;
 
@@ -13,3 +15,11 @@ int windowDpi(HWND window);
 // The font the system gives status lines (the user's choice in the display
 // settings), sized for this DPI.
 LOGFONTW statusFontForDpi(int dpi);
+
+// The window's place at another DPI: the same top left corner, its size scaled.
+RECT scaledPlace(const RECT& place, int oldDpi, int newDpi);
+// The place a DPI change suggests (WM_DPICHANGED's lParam), when it is one:
+// readable memory of this process holding a rectangle on a monitor, of about
+// the window's size scaled to the new DPI. Any process can send the message,
+// so lParam is read only once it is known to point to readable memory.
+std::optional<RECT> suggestedPlace(LPARAM lParam, const RECT& current, int oldDpi, int newDpi);

@@ -13,7 +13,7 @@ struct FilterOutcome {
 
 // Applies an outcome to the text it was raised for: false for CANCEL (stop
 // silently), the new text for REPLACE, true otherwise. So the open and save
-// paths can write `if (!applyFilterOutcome(documentEvents.beforeSave(path, text.c_str()), text))`.
+// paths can write `if (!applyFilterOutcome(documentEvents.beforeOpen(path, text.c_str()), text))`.
 bool applyFilterOutcome(FilterOutcome outcome, std::wstring& text);
 
 struct DocumentEvents {

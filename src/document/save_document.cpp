@@ -12,6 +12,7 @@
 #include "document/file_dialog.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
+#include "editing/locked_document_text.h"
 #include "resources/messages.h"
 
 namespace {
@@ -34,28 +35,77 @@ SaveResult saveFailed(const std::wstring& path, const std::wstring& reason) {
   return SaveResult::FAILED;
 }
 
+// Set for a scope.
+class Flag {
+ public:
+  explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Flag() { flag_ = false; }
+  Flag(const Flag&) = delete;
+  Flag& operator=(const Flag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// A save started while one runs (from its onBeforeSave, say) would write
+// first and then be overwritten with the older text: it is refused.
+bool saving = false;
+// The question whether to save changes is open.
+bool asking = false;
+
+// What a save writes once the layers above have seen the text, and whether
+// the document then holds exactly what is written.
+struct SavedText {
+  std::wstring text;
+  bool isDocument = true;
+  bool sameDocument = true;  // false: the handler put another file or a new document in its place
+};
+
+// The text the save started with may have been edited meanwhile: the edits
+// are saved. A replacement the layers above return is written as it is;
+// when the document was edited as well, it stays modified.
+std::optional<SavedText> filteredText(const std::wstring& file) {
+  SavedText saved{controlText(editControl)};
+  const std::optional<std::wstring> pathBefore = documentState.currentPath;
+  FilterOutcome outcome = documentEvents.beforeSave(file.c_str(), saved.text.c_str());
+  if (outcome.kind == FilterOutcome::CANCEL) return std::nullopt;
+  saved.sameDocument = documentState.currentPath == pathBefore;
+  const bool edited = saved.sameDocument && LockedDocumentText(editControl).text() != saved.text;
+  if (outcome.kind == FilterOutcome::REPLACE) {
+    saved.text = std::move(outcome.text);
+    // Edited and returned alike (the text trimmed on the screen as in the
+    // file), the document holds what is written.
+    saved.isDocument = saved.sameDocument && (!edited || LockedDocumentText(editControl).text() == saved.text);
+  } else if (edited) {
+    saved.text = controlText(editControl);
+  }
+  return saved;
+}
+
 }  // namespace
 
 SaveResult saveDocument(const wchar_t* path) {
+  if (saving) return SaveResult::CANCELLED;
+  const Flag inProgress(saving);
   // Made full now, so neither a relative name nor a later change of the
   // current folder can send the text anywhere else.
   const std::optional<std::wstring> full = fullPath(path);
   if (!full) return saveFailed(path, systemErrorText(GetLastError()));
   const std::wstring& file = *full;
-  std::wstring text = controlText(editControl);
-  // The layers above may replace the text or refuse the save.
-  if (!applyFilterOutcome(documentEvents.beforeSave(file.c_str(), text.c_str()), text))
-    return SaveResult::CANCELLED;
-  if (std::optional<std::wstring> reason = writeDocument(file, text)) return saveFailed(file, *reason);
+  const std::optional<SavedText> saved = filteredText(file);
+  if (!saved) return SaveResult::CANCELLED;
+  if (std::optional<std::wstring> reason = writeDocument(file, saved->text)) return saveFailed(file, *reason);
+  if (!saved->sameDocument) return SaveResult::WRITTEN;  // the file is written; the document now is another
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
-  setModified(editControl, false);
+  if (saved->isDocument) setModified(editControl, false);
   documentState.lastLoadTime = unixTimeNow();
   documentEvents.afterSave(file.c_str());
   return SaveResult::WRITTEN;
 }
 
 SaveResult saveDocumentAs() {
+  if (saving) return SaveResult::CANCELLED;
   const wchar_t* current = documentState.currentPath ? documentState.currentPath->c_str() : nullptr;
   std::optional<std::wstring> name = chooseFileName(current, L"Save as", false);
   const SaveResult result = name ? saveDocument(name->c_str()) : SaveResult::CANCELLED;
@@ -68,11 +118,17 @@ SaveResult saveCurrentDocument() {
   return saveDocumentAs();
 }
 
+bool askingToSaveChanges() { return asking; }
+
 bool confirmSaveChanges(const std::wstring& next) {
   if (!isModified(editControl)) return true;
   const std::wstring question = saveChangesQuestion(
       shownName(documentState.currentPath ? documentState.currentPath->c_str() : nullptr), next);
-  int answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
+  int answer;
+  {
+    const Flag askingNow(asking);
+    answer = MessageBoxW(editorWindow(), question.c_str(), CAPTION_QUESTION, MB_YESNOCANCEL | MB_ICONWARNING);
+  }
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) return saveCurrentDocument() == SaveResult::WRITTEN;
   return true;

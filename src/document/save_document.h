@@ -4,11 +4,13 @@
 
 enum class SaveResult {
   WRITTEN,    // the file holds the document now
-  CANCELLED,  // the user or a script chose not to save; nothing was shown
+  CANCELLED,  // the user or a script chose not to save, or a save was already running; nothing was shown
   FAILED,     // "Unable to save the file" was shown; the document is as it was
 };
 
-// Writes the document to path (borrowed; may be currentPath itself).
+// Writes the document to path (borrowed; may be currentPath itself), with
+// the edits onBeforeSave made, or the text it returned. The document counts
+// as saved only when it holds what was written.
 SaveResult saveDocument(const wchar_t* path);
 // Asks for a file name, then saves under it.
 SaveResult saveDocumentAs();
@@ -18,3 +20,5 @@ SaveResult saveCurrentDocument();
 // "opening notes.txt"). False when the user cancelled, or chose to save and
 // the file was not written.
 bool confirmSaveChanges(const std::wstring& next);
+// Whether that question is open now (its own message loop runs).
+bool askingToSaveChanges();

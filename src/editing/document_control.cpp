@@ -1,9 +1,11 @@
 #include "editing/document_control.h"
 
+#include <optional>
 #include <string>
 
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
+#include "editing/key_in_progress.h"
 #include "editing/line_index.h"
 #include "editing/modifier_keys.h"
 #include "editing/text_replacement.h"
@@ -61,9 +63,13 @@ void showEditMenu(HWND edit, LPARAM position) {
   TrackPopupMenu(editMenu, 0, at.x, at.y, 0, owner, nullptr);
 }
 
+bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+
 }  // namespace
 
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::optional<KeyInProgress> key;
+  if (isKeyMessage(message)) key.emplace();
   switch (message) {
     case WM_KEYDOWN:
       editingEvents.keyPressed(wParam);

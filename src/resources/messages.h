@@ -95,6 +95,8 @@ constexpr char NO_PACKAGE_LIBRARY[] = "the package library is not available: ";
 inline std::string textTooLargeError(const std::string& units, const std::string& limit) {
   return "text too large for the editor: " + units + " characters, the limit is " + limit;
 }
+constexpr char WINDOW_CLOSED[] = "the window is closed: its text cannot change";
+constexpr char NUL_IN_TEXT[] = "text holds a NUL character (\\0), which the editor's windows cannot hold";
 constexpr char UNSEEN_REFUSED[] = "text not changed: it would replace characters the script could not see.\n";
 inline std::string unseenSurrogatesText(const std::string& names) {
   return "Halves of surrogate pairs standing alone cannot pass to scripts as UTF-8: " + names + ".";

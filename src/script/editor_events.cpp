@@ -1,6 +1,7 @@
 #include "script/editor_events.h"
 
 #include <cmath>
+#include <expected>
 #include <optional>
 
 #include "editing/edit_control.h"
@@ -11,7 +12,7 @@
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
-#include "script/unseen_characters.h"
+#include "script/unseen_merge.h"
 
 namespace {
 
@@ -35,14 +36,16 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
   if (lua_isboolean(L, -1)) {
     if (!lua_toboolean(L, -1)) outcome.kind = FilterOutcome::CANCEL;
   } else if (lua_isstring(L, -1)) {
-    // The text would replace characters the handler could not see.
-    if (const std::optional<std::string> refused = refuseReplacingContext()) {
-      reportScriptError(refused->c_str());
+    // The new text keeps the characters of the old one that no script sees.
+    std::expected<std::wstring, std::string> merged =
+        mergeOverUnseen(scriptHost.contextText ? scriptHost.contextText : L"", *valueText(L, -1));
+    if (!merged) {
+      reportScriptError(merged.error().c_str());
       return outcome;
     }
     // An empty string empties the text rather than cancelling.
     outcome.kind = FilterOutcome::REPLACE;
-    outcome.text = *valueText(L, -1);
+    outcome.text = std::move(*merged);
   }
   return outcome;
 }
@@ -51,31 +54,20 @@ FilterOutcome readFilterOutcome(lua_State* L, int results) {
 // gives the outer one back.
 class FilterContext {
  public:
-  FilterContext(const wchar_t* text, HWND owner)
-      : text_(scriptHost.contextText), owner_(scriptHost.contextOwner), unseen_(scriptHost.contextUnseen) {
-    scriptHost.contextText = text;
-    scriptHost.contextOwner = owner;
-    scriptHost.contextUnseen = false;
-  }
-  ~FilterContext() {
-    scriptHost.contextText = text_;
-    scriptHost.contextOwner = owner_;
-    scriptHost.contextUnseen = unseen_;
-  }
+  explicit FilterContext(const wchar_t* text) : text_(scriptHost.contextText) { scriptHost.contextText = text; }
+  ~FilterContext() { scriptHost.contextText = text_; }
   FilterContext(const FilterContext&) = delete;
   FilterContext& operator=(const FilterContext&) = delete;
 
  private:
   const wchar_t* text_;
-  HWND owner_;
-  bool unseen_;
 };
 
-FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text, HWND owner) {
+FilterOutcome raiseFilterEvent(ScriptEvent event, const wchar_t* path, const wchar_t* text) {
   FilterOutcome outcome;
   if (!scriptHost.events[event].isSet()) return outcome;
   ScriptLockHold hold;  // the context text is set only while the lock is held
-  const FilterContext context(text, owner);
+  const FilterContext context(text);
   raiseHandler([event] { return eventSlot(event); }, LUA_MULTRET,
                [path](lua_State* L) {
                  pushScriptText(L, path);
@@ -119,12 +111,11 @@ void raiseAfterSave(const wchar_t* path) { raiseFileEvent(EVENT_AFTER_SAVE, path
 void raiseBeforeClose(const wchar_t* path) { raiseFileEvent(EVENT_BEFORE_CLOSE, path); }
 
 FilterOutcome raiseBeforeOpen(const wchar_t* path, const wchar_t* text) {
-  return raiseFilterEvent(EVENT_BEFORE_OPEN, path, text, nullptr);
+  return raiseFilterEvent(EVENT_BEFORE_OPEN, path, text);
 }
 
 FilterOutcome raiseBeforeSave(const wchar_t* path, const wchar_t* text) {
-  // The text being saved is the document's.
-  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text, editControl);
+  return raiseFilterEvent(EVENT_BEFORE_SAVE, path, text);
 }
 
 EnterOutcome raiseEnter(const wchar_t* line, int length, int lineIndex) {

@@ -1,15 +1,17 @@
 #include "script/run_on_ui_thread.h"
 
 #include "editing/edit_control.h"
+#include "editing/key_in_progress.h"
 #include "script/script_lock.h"
 
 namespace {
 
 // The user's keys and clicks come before another thread's requests: a request
 // that finds them waiting, or leaves them waiting, lets the UI thread handle
-// them first, up to this long.
+// them first, up to this long. Posted messages count: the characters of keys
+// already pressed and the editor's own Enter, Home and Tab come that way.
 constexpr DWORD INPUT_FIRST_MS = 100;
-constexpr UINT USER_INPUT = QS_KEY | QS_MOUSEBUTTON;
+constexpr UINT USER_INPUT = QS_KEY | QS_MOUSEBUTTON | QS_POSTMESSAGE;
 
 HANDLE inputHandled = CreateEventW(nullptr, TRUE, TRUE, nullptr);
 
@@ -19,10 +21,16 @@ void CALLBACK onInputHandled(HWND, UINT, UINT_PTR timer, DWORD) {
   SetEvent(inputHandled);
 }
 
-bool holdBackForInput() {
-  if (HIWORD(GetQueueStatus(USER_INPUT)) == 0) return false;
+// The requester waits until the UI thread's loop has nothing else to do, or
+// up to INPUT_FIRST_MS.
+void holdBack() {
   ResetEvent(inputHandled);
   SetTimer(nullptr, 0, USER_TIMER_MINIMUM, onInputHandled);
+}
+
+bool holdBackForInput() {
+  if (HIWORD(GetQueueStatus(USER_INPUT)) == 0) return false;
+  holdBack();
   return true;
 }
 
@@ -34,6 +42,11 @@ struct Request {
 
 void runUnlessInputWaits(void* context) {
   Request& request = *static_cast<Request*>(context);
+  // A key half applied (waiting for the lock, say) is finished first, however long.
+  if (keyInProgress()) {
+    holdBack();
+    return;
+  }
   if (request.inputFirst && holdBackForInput()) return;
   request.call->procedure(request.call->context);
   request.ran = true;

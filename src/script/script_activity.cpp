@@ -10,7 +10,6 @@
 
 #include "lauxlib.h"
 #include "script/script_lock.h"
-#include "script/unseen_characters.h"
 
 namespace {
 
@@ -89,8 +88,6 @@ ScriptActivity::~ScriptActivity() {
   if (--work.depth > 0) return;
   all.active.erase(std::find(all.active.begin(), all.active.end(), &work));
   work.interrupted = false;
-  // The run is over: what it was handed binds no later one.
-  unseenCharacters().forget();
 }
 
 WaitingForUser::WaitingForUser() {
@@ -145,9 +142,24 @@ void interruptUiScript(std::uint64_t serial) {
 bool scriptInterrupted() { return thisThread().interrupted.load(std::memory_order_relaxed); }
 
 bool waitUnlessInterrupted(DWORD milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  // The UI thread lets the keys in as it waits, or the watcher never sees Ctrl+Break.
+  const bool letKeysIn = scriptLock().onUiThread();
   std::unique_lock<std::mutex> lock(registry().guard);
-  return registry().interrupts.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                        [] { return scriptInterrupted(); });
+  while (!scriptInterrupted()) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return false;
+    const Clock::time_point until =
+        letKeysIn ? std::min(end, now + std::chrono::milliseconds(KEYBOARD_INPUT_MS)) : end;
+    registry().interrupts.wait_until(lock, until, [] { return scriptInterrupted(); });
+    if (letKeysIn) {
+      lock.unlock();
+      takeInKeyboardInput();
+      lock.lock();
+    }
+  }
+  return true;
 }
 
 std::optional<UiScriptHold> uiScriptHold() {

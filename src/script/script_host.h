@@ -28,11 +28,6 @@ struct ScriptHost {
   // The text being opened or saved, borrowed for the length of an
   // onBeforeOpen or onBeforeSave call; null at any other time.
   const wchar_t* contextText = nullptr;
-  // The control whose whole text contextText is (the document while it is
-  // saved), or null; and whether the handler was handed it with characters
-  // it could not see (unseen_characters.h).
-  HWND contextOwner = nullptr;
-  bool contextUnseen = false;
 };
 
 extern ScriptHost scriptHost;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "document/document_state.h"
@@ -47,16 +48,42 @@ void pushScriptText(lua_State* L, const wchar_t* terminated) {
   pushScriptText(L, terminated, terminated ? std::wcslen(terminated) : 0);
 }
 
+namespace {
+
+bool holdsNul(const char* bytes, size_t length) { return std::memchr(bytes, 0, length) != nullptr; }
+
+// Windows, their texts and the clipboard end a text at its first NUL: the
+// rest would be lost without a word.
+void refuseNul(lua_State* L, const char* bytes, size_t length) {
+  if (holdsNul(bytes, length)) luaL_error(L, "%s", NUL_IN_TEXT);
+}
+
+}  // namespace
+
 std::wstring checkWide(lua_State* L, int index) {
   size_t length = 0;
   const char* bytes = luaL_checklstring(L, index, &length);
+  refuseNul(L, bytes, length);
   return wideFromScript(bytes, length);
 }
 
 std::wstring optWide(lua_State* L, int index, const char* fallback) {
   size_t length = 0;
   const char* bytes = luaL_optlstring(L, index, fallback, &length);
+  refuseNul(L, bytes, length);
   return wideFromScript(bytes, length);
+}
+
+std::optional<std::wstring> optPath(lua_State* L, int index, const char* fallback) {
+  size_t length = 0;
+  const char* bytes = luaL_optlstring(L, index, fallback, &length);
+  if (holdsNul(bytes, length)) return std::nullopt;
+  return wideFromScript(bytes, length);
+}
+
+std::optional<std::wstring> checkPath(lua_State* L, int index) {
+  luaL_checklstring(L, index, nullptr);
+  return optPath(L, index, nullptr);
 }
 
 std::optional<std::wstring> valueText(lua_State* L, int index) {
@@ -73,6 +100,7 @@ std::optional<std::wstring> valueTextWithin(lua_State* L, int index, size_t limi
   lua_pushvalue(L, index);  // lua_tolstring turns a number into a string in place
   size_t length = 0;
   const char* bytes = lua_tolstring(L, -1, &length);
+  refuseNul(L, bytes, length);
   // No text has more units than bytes: only a long one needs measuring.
   if (length > limit) {
     const size_t units = wideLengthFromScript(bytes, length);

@@ -28,12 +28,17 @@ void pushScriptText(lua_State* L, const wchar_t* units, size_t length);
 void pushScriptText(lua_State* L, const std::wstring& text);
 // The same for a zero-terminated text; nil for null.
 void pushScriptText(lua_State* L, const wchar_t* terminated);
-// A required or optional string argument as UTF-16 (numbers count as their text).
+// A required or optional string argument as UTF-16 (numbers count as their
+// text). These texts go to windows, which end a text at a NUL: a string that
+// holds one raises the script error NUL_IN_TEXT.
 std::wstring checkWide(lua_State* L, int index);
 std::wstring optWide(lua_State* L, int index, const char* fallback);
 // The text of a string or number value, leaving the value as it is; no value
 // for the other kinds.
 std::optional<std::wstring> valueText(lua_State* L, int index);
+// A file name argument; no value for one holding a NUL, which names no file.
+std::optional<std::wstring> checkPath(lua_State* L, int index);
+std::optional<std::wstring> optPath(lua_State* L, int index, const char* fallback);
 
 // The same for a control that holds at most limit units: a text longer than
 // that alone raises the script error tooLargeText names, before it is converted.

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <map>
 
-#include "editing/locked_document_text.h"
 #include "resources/messages.h"
-#include "script/script_host.h"
 #include "script/script_text.h"
 
 namespace {
@@ -43,19 +40,6 @@ bool carries(const wchar_t* units, size_t count, bool utf8) {
   return utf8 || ansiCarries(unit);
 }
 
-// Sorted, with overlapping and touching ranges made one.
-void normalise(std::vector<UnitRange>& ranges) {
-  std::sort(ranges.begin(), ranges.end(), [](UnitRange a, UnitRange b) { return a.start < b.start; });
-  std::vector<UnitRange> merged;
-  for (UnitRange range : ranges) {
-    if (!merged.empty() && range.start <= merged.back().end)
-      merged.back().end = std::max(merged.back().end, range.end);
-    else
-      merged.push_back(range);
-  }
-  ranges = std::move(merged);
-}
-
 // "U+041F U+4E16 U+1F600": the different characters in the ranges of units, in order.
 std::string characterNames(std::wstring_view units, const std::vector<UnitRange>& ranges) {
   std::vector<unsigned> named;
@@ -78,13 +62,13 @@ std::string characterNames(std::wstring_view units, const std::vector<UnitRange>
   return more ? names + " ..." : names;
 }
 
+}  // namespace
+
 // On lines of their own, so that the error window shows every part.
-std::string refusal(std::wstring_view units, const std::vector<UnitRange>& ranges) {
+std::string unseenRefusal(std::wstring_view units, const std::vector<UnitRange>& ranges) {
   const std::string names = characterNames(units, ranges);
   return UNSEEN_REFUSED + (scriptsUseUtf8() ? unseenSurrogatesText(names) : unseenAnsiText(names));
 }
-
-}  // namespace
 
 std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length, int offset) {
   const bool utf8 = scriptsUseUtf8();
@@ -102,58 +86,4 @@ std::vector<UnitRange> unseenRanges(const wchar_t* units, size_t length, int off
     i += count;
   }
   return ranges;
-}
-
-void UnseenCharacters::keep(HWND control, const std::vector<UnitRange>& ranges) {
-  if (ranges.empty()) return;
-  std::vector<UnitRange>& kept = kept_[control];
-  kept.insert(kept.end(), ranges.begin(), ranges.end());
-  normalise(kept);
-}
-
-UnseenCharacters& unseenCharacters() {
-  thread_local UnseenCharacters characters;
-  return characters;
-}
-
-void pushContextText(lua_State* L) {
-  const wchar_t* text = scriptHost.contextText;
-  const size_t length = text ? std::wcslen(text) : 0;
-  pushScriptText(L, text, length);
-  const std::vector<UnitRange> ranges = unseenRanges(text, length);
-  if (ranges.empty()) return;
-  scriptHost.contextUnseen = true;
-  if (scriptHost.contextOwner) unseenCharacters().keep(scriptHost.contextOwner, ranges);
-}
-
-std::optional<std::string> UnseenCharacters::refuseOver(HWND control, int start, int end, int count) {
-  const auto found = kept_.find(control);
-  if (found == kept_.end()) return std::nullopt;
-  std::vector<UnitRange>& kept = found->second;
-  std::vector<UnitRange> replaced;
-  for (UnitRange range : kept)
-    if (start < end && range.start < end && start < range.end)
-      replaced.push_back({std::max(range.start, start), std::min(range.end, end)});
-  if (!replaced.empty()) return refusal(LockedDocumentText(control).text(), replaced);
-  // The write goes on: what lies after it moves, and a range it is put into splits.
-  const int moved = count - (end - start);
-  std::vector<UnitRange> after;
-  for (UnitRange range : kept) {
-    if (range.end <= start) {
-      after.push_back(range);
-    } else if (range.start >= end) {
-      after.push_back({range.start + moved, range.end + moved});
-    } else {
-      after.push_back({range.start, start});
-      after.push_back({start + count, range.end + moved});
-    }
-  }
-  kept = std::move(after);
-  return std::nullopt;
-}
-
-std::optional<std::string> refuseReplacingContext() {
-  if (!scriptHost.contextUnseen || !scriptHost.contextText) return std::nullopt;
-  const std::wstring_view text(scriptHost.contextText);
-  return refusal(text, unseenRanges(text.data(), text.size()));
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char CHOICE_HANDLE[] = "choicehandle";
 
-HWND checkChoice(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, CHOICE_HANDLE)); }
+HWND checkChoice(lua_State* L) { return *checkObject<HWND>(L, 1, CHOICE_HANDLE); }
 
 int itemCount(HWND list) {
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);

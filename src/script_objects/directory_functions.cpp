@@ -22,7 +22,7 @@ struct DirectoryObject {
 };
 
 DirectoryObject* checkDirectory(lua_State* L) {
-  return static_cast<DirectoryObject*>(luaL_checkudata(L, 1, DIRECTORY_CLASS));
+  return checkObject<DirectoryObject>(L, 1, DIRECTORY_CLASS);
 }
 
 DirectoryObject* checkOpenDirectory(lua_State* L) {
@@ -55,15 +55,18 @@ int directoryRewind(lua_State* L) {
   return 0;
 }
 
+// Also the collector: a block of another size that a script gave the
+// metatable holds no stream, and its collection must not raise.
 int directoryClose(lua_State* L) {
-  closeDirectory(checkDirectory(L));
+  void* block = luaL_checkudata(L, 1, DIRECTORY_CLASS);
+  if (lua_objlen(L, 1) == sizeof(DirectoryObject)) closeDirectory(static_cast<DirectoryObject*>(block));
   return 0;
 }
 
 // Pushes a new "DIR*" object for the path at argument 1 (default "."); pushes
 // nothing and returns false when the path names no directory.
 bool pushOpenedDirectory(lua_State* L) {
-  const std::wstring path = optWide(L, 1, ".");
+  const std::wstring path = optPath(L, 1, ".").value_or(std::wstring());
   // The object exists before the stream, so nothing can raise with a stream
   // that no object owns.
   const DirectoryObject closed = {nullptr};
@@ -84,7 +87,10 @@ int ioFiles(lua_State* L) {
   return 3;
 }
 
-DWORD attributesOf(lua_State* L) { return GetFileAttributesW(checkWide(L, 1).c_str()); }
+DWORD attributesOf(lua_State* L) {
+  const std::optional<std::wstring> path = checkPath(L, 1);
+  return path ? GetFileAttributesW(path->c_str()) : INVALID_FILE_ATTRIBUTES;
+}
 
 int isFile(lua_State* L) {
   const DWORD attributes = attributesOf(L);

@@ -1,6 +1,7 @@
 #include "script_objects/edit_handle.h"
 
 #include <algorithm>
+#include <expected>
 #include <cwchar>
 #include <optional>
 #include <string>
@@ -9,15 +10,17 @@
 #include "editing/document_control.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
+#include "editing/followed_selection.h"
 #include "editing/line_index.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
 #include "lauxlib.h"
 #include "script/script_host.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/run_on_ui_thread.h"
-#include "script/unseen_characters.h"
+#include "script/unseen_merge.h"
 #include "script_objects/control_handlers.h"
 #include "script_objects/object_helpers.h"
 #include "script_objects/script_positions.h"
@@ -36,23 +39,10 @@ int textLength(HWND control) { return GetWindowTextLengthW(control); }
 
 // Units of a control's text on their way to a script, made on the UI thread:
 // the script's bytes, none for no units (an empty text reaches scripts as
-// nil) or units that do not convert; and where the units the script cannot
-// see lie in the control.
-struct HandedText {
-  std::optional<std::string> bytes;
-  std::vector<UnitRange> unseen;
-};
+// nil) or units that do not convert.
+using HandedText = std::optional<std::string>;
 
-HandedText handedText(std::wstring_view units, size_t offset) {
-  return {scriptBytes(units.data(), units.size()),
-          unseenRanges(units.data(), units.size(), static_cast<int>(offset))};
-}
-
-// On the script's thread: the bytes, and what they hide is kept for its run.
-void pushHandedText(lua_State* L, HWND control, const HandedText& text) {
-  pushScriptBytes(L, text.bytes);
-  unseenCharacters().keep(control, text.unseen);
-}
+HandedText handedText(std::wstring_view units) { return scriptBytes(units.data(), units.size()); }
 
 // The reads below run on the UI thread. The selection is read before the
 // text is locked, so that no message reaches the control meanwhile.
@@ -61,22 +51,22 @@ HandedText lineByScriptNumber(HWND control, int p) {
   const ControlLines lines(control);
   const std::optional<int> line = lineByNumber(p, lines.index().count(), lines.index().lineOf(caret));
   if (!line) return {};
-  return handedText(lines.line(*line), lines.index().start(*line));
+  return handedText(lines.line(*line));
 }
 
 HandedText wholeText(HWND control) {
   const LockedDocumentText text(control);
-  return handedText(text.text(), 0);
+  return handedText(text.text());
 }
 
 // An empty selection reads as the empty string.
 HandedText selectedText(HWND control) {
   const Selection selection = selectionOf(control);
-  if (selection.end <= selection.start) return {std::string(), {}};
+  if (selection.end <= selection.start) return std::string();
   const LockedDocumentText text(control);
   const std::wstring_view all = text.text();
   const size_t start = std::min<size_t>(selection.start, all.size());
-  return handedText(all.substr(start, selection.end - start), start);
+  return handedText(all.substr(start, selection.end - start));
 }
 
 int lineCount(HWND control) { return ControlLines(control).index().count(); }
@@ -160,7 +150,7 @@ void writePosition(HWND control, EditProperty property, int p) {
   }
 }
 
-HWND checkEdit(lua_State* L) { return *static_cast<HWND*>(luaL_checkudata(L, 1, EDIT_HANDLE)); }
+HWND checkEdit(lua_State* L) { return *checkObject<HWND>(L, 1, EDIT_HANDLE); }
 
 // A position or line number written to a property: any integer but 0.
 int checkPosition(lua_State* L) {
@@ -178,7 +168,7 @@ int editIndex(lua_State* L) {
   HWND control = checkEdit(L);
   if (isNumberKey(L, 2)) {
     const int p = static_cast<int>(lua_tointeger(L, 2));
-    pushHandedText(L, control, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
+    pushScriptBytes(L, runOnUiThread([control, p] { return lineByScriptNumber(control, p); }));
     return 1;
   }
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -188,10 +178,10 @@ int editIndex(lua_State* L) {
   const char* key = lua_tostring(L, 2);
   switch (editProperty(key)) {
     case EditProperty::TEXT:
-      pushHandedText(L, control, runOnUiThread([control] { return wholeText(control); }));
+      pushScriptBytes(L, runOnUiThread([control] { return wholeText(control); }));
       break;
     case EditProperty::SELECTED_TEXT:
-      pushHandedText(L, control, runOnUiThread([control] { return selectedText(control); }));
+      pushScriptBytes(L, runOnUiThread([control] { return selectedText(control); }));
       break;
     case EditProperty::SELECTION_START:
       lua_pushinteger(L, runOnUiThread([control] { return selectionOf(control).start; }) + 1);
@@ -263,24 +253,44 @@ int editLength(lua_State* L) {
   return 1;
 }
 
-// insert(text, [start], [end]) and replace, one operation. A text that is
-// neither a string nor a number does nothing.
-// Why the replacement may not happen: the control would grow beyond its
-// limit, or the script run would lose characters it was handed unseen. When
-// it may, what the run was handed unseen moves with the change.
-EditRefusal refusalOf(HWND control, Selection range, size_t inserted, UnseenCharacters& unseen) {
+// What the replacement really puts in, or why it may not happen: the window
+// is gone, the control would grow beyond its limit, or the text would replace
+// characters scripts cannot see.
+std::expected<std::wstring, std::string> replacementFor(HWND control, Selection range, std::wstring_view text) {
+  if (!IsWindow(control)) return std::unexpected(std::string(WINDOW_CLOSED));
+  std::expected<std::wstring, std::string> merged = [&] {
+    const LockedDocumentText units(control);
+    return mergeOverUnseen(units.text().substr(range.start, range.end - range.start), text);
+  }();
+  if (!merged) return merged;
   const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
-  const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + inserted;
-  if (after > limit) return tooLargeText(after, limit);
-  return unseen.refuseOver(control, range.start, range.end, static_cast<int>(inserted));
+  const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + merged->size();
+  if (after > limit) return std::unexpected(tooLargeText(after, limit));
+  return merged;
 }
 
-// On the UI thread, for a run whose unseen characters are these.
-EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int end, bool keepSelection,
-                              UnseenCharacters& unseen) {
+// Who places the caret after a change. A script the user is waiting for (an
+// event, a menu command) places it as its operation says; a background run
+// edits while the user types, so the user's selection stays on its
+// characters and the view where it is.
+enum class CaretAfterEdit { SCRIPT_PLACES, USER_KEEPS };
+
+CaretAfterEdit caretRuleOfThisThread() {
+  return scriptLock().onUiThread() ? CaretAfterEdit::SCRIPT_PLACES : CaretAfterEdit::USER_KEEPS;
+}
+
+// On the UI thread.
+EditRefusal replaceOnUiThread(HWND control, const wchar_t* written, int start, int end, bool keepSelection,
+                              CaretAfterEdit caret) {
   const Selection kept = selectionOf(control);
   const Selection range = replacedRange(control, start, end, kept);
-  if (EditRefusal refused = refusalOf(control, range, std::wcslen(text), unseen)) return refused;
+  const std::expected<std::wstring, std::string> replacement = replacementFor(control, range, written);
+  if (!replacement) return replacement.error();
+  const std::wstring& text = *replacement;
+  const Selection user =
+      caret == CaretAfterEdit::USER_KEEPS
+          ? selectionAfter(narrowedChange(LockedDocumentText(control).text(), range.start, range.end, text), kept)
+          : kept;
   const bool document = control == editControl;
   if (document) {
     // The second cursor measures the change from the end of what is replaced.
@@ -289,8 +299,12 @@ EditRefusal replaceOnUiThread(HWND control, const wchar_t* text, int start, int 
   } else {
     replaceRange(control, range.start, range.end, text);
   }
-  if (keepSelection) selectRange(control, kept.start, kept.end);
-  SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  if (caret == CaretAfterEdit::USER_KEEPS) {
+    selectRange(control, user.start, user.end);
+  } else {
+    if (keepSelection) selectRange(control, kept.start, kept.end);
+    SendMessageW(control, EM_SCROLLCARET, 0, 0);
+  }
   if (document) editingEvents.stateChanged();
   return std::nullopt;
 }
@@ -301,21 +315,23 @@ int raiseRefusal(lua_State* L, const EditRefusal& refused) {
   return 1;
 }
 
+// insert(text, [start], [end]) and replace, one operation. A text that is
+// neither a string nor a number does nothing.
 int editInsert(lua_State* L) {
   HWND control = checkEdit(L);
   const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!text) return 0;
   const int start = static_cast<int>(luaL_optinteger(L, 3, 0));
   const int end = static_cast<int>(luaL_optinteger(L, 4, 0));
-  UnseenCharacters& unseen = unseenCharacters();
+  const CaretAfterEdit caret = caretRuleOfThisThread();
   // Positions are mapped on the UI thread, so that the user's typing cannot
   // move the text between mapping and replacing.
-  return raiseRefusal(L, runOnUiThread([control, &text, start, end, &unseen] {
-    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, unseen);
+  return raiseRefusal(L, runOnUiThread([control, &text, start, end, caret] {
+    if (start == 0) return replaceOnUiThread(control, text->c_str(), CURRENT_SELECTION, 0, false, caret);
     const int units = textLength(control);
     const int from = insertOffset(start, units);
     const int to = end == 0 ? from : insertOffset(end, units);
-    return replaceOnUiThread(control, text->c_str(), from, to, from != to, unseen);
+    return replaceOnUiThread(control, text->c_str(), from, to, from != to, caret);
   }));
 }
 
@@ -323,24 +339,24 @@ int editAppend(lua_State* L) {
   HWND control = checkEdit(L);
   const std::optional<std::wstring> text = valueTextWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!text) return 0;
-  UnseenCharacters& unseen = unseenCharacters();
-  return raiseRefusal(L, runOnUiThread([control, &text, &unseen] {
+  const CaretAfterEdit caret = caretRuleOfThisThread();
+  return raiseRefusal(L, runOnUiThread([control, &text, caret] {
     const int end = textLength(control);
-    return replaceOnUiThread(control, text->c_str(), end, end, false, unseen);
+    return replaceOnUiThread(control, text->c_str(), end, end, false, caret);
   }));
 }
 
 }  // namespace
 
 EditRefusal replaceInEdit(HWND control, const wchar_t* text, int start, int end, bool keepSelection) {
-  UnseenCharacters& unseen = unseenCharacters();  // the calling run's
-  return runOnUiThread(
-      [=, &unseen] { return replaceOnUiThread(control, text, start, end, keepSelection, unseen); });
+  const CaretAfterEdit caret = caretRuleOfThisThread();
+  return runOnUiThread([=] { return replaceOnUiThread(control, text, start, end, keepSelection, caret); });
 }
 
 HWND checkScriptControl(lua_State* L, int index) {
   void* block = lua_touserdata(L, index);
-  if (block && lua_getmetatable(L, index)) {
+  if (block && lua_type(L, index) == LUA_TUSERDATA && lua_objlen(L, index) == sizeof(HWND) &&
+      lua_getmetatable(L, index)) {
     for (const char* kind : {EDIT_HANDLE, CHOICE_HANDLE}) {
       luaL_getmetatable(L, kind);
       const bool same = lua_rawequal(L, -1, -2);

@@ -22,7 +22,7 @@ constexpr char MENU_CLASS[] = "menuhandle";
 constexpr UINT APPEND_POSITION = static_cast<UINT>(-1);
 
 MenuRecord* checkMenu(lua_State* L, int index) {
-  return static_cast<MenuRecord*>(luaL_checkudata(L, index, MENU_CLASS));
+  return checkObject<MenuRecord>(L, index, MENU_CLASS);
 }
 
 void pushMenuObject(lua_State* L, const MenuRecord& record) {
@@ -272,9 +272,12 @@ std::optional<NewItemPlace> readNewItemPlace(lua_State* L) {
   return place;
 }
 
+// Kept within the menu, as the items of choice windows are: far before the
+// start is first, far past the end last.
 UINT insertPosition(const NewItemPlace& place) {
-  if (place.p > 0) return static_cast<UINT>(place.p - 1);
-  if (place.p < -1) return static_cast<UINT>(GetMenuItemCount(place.menu) + place.p);
+  const lua_Integer count = std::max(0, GetMenuItemCount(place.menu));
+  if (place.p > 0) return static_cast<UINT>(std::min(place.p - 1, count));
+  if (place.p < -1) return static_cast<UINT>(std::max<lua_Integer>(count + place.p, 0));
   return APPEND_POSITION;
 }
 

@@ -40,3 +40,9 @@ void pushTypeName(lua_State* L, int index) {
     return;
   lua_pushstring(L, lua_typename(L, type));
 }
+
+void* checkObject(lua_State* L, int index, const char* kind, size_t size) {
+  void* block = luaL_checkudata(L, index, kind);
+  if (lua_objlen(L, index) != size) luaL_typerror(L, index, kind);
+  return block;
+}

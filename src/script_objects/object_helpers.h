@@ -12,6 +12,15 @@
 // no registry entry). +1: the userdata. Returns its block.
 void* newObject(lua_State* L, const void* source, size_t size, const char* metatableName);
 
+// The block of the object of this kind at index. A script can give any
+// userdata the kind's metatable (debug.setmetatable), so the block's size is
+// checked too; anything else raises the standard argument error.
+void* checkObject(lua_State* L, int index, const char* kind, size_t size);
+template <typename Block>
+Block* checkObject(lua_State* L, int index, const char* kind) {
+  return static_cast<Block*>(checkObject(L, index, kind, sizeof(Block)));
+}
+
 // Functions are registered from file-scope luaL_Reg tables ended by
 // {nullptr, nullptr}, the one way every kind and library does it.
 

@@ -54,8 +54,8 @@ int luaBeep(lua_State* L) {
 }
 
 int luaPlaySound(lua_State* L) {
-  const std::wstring file = checkWide(L, 1);
-  PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+  if (const std::optional<std::wstring> file = checkPath(L, 1))
+    PlaySoundW(file->c_str(), nullptr, SND_FILENAME | SND_ASYNC);
   return 0;
 }
 

@@ -14,7 +14,6 @@
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script/run_on_ui_thread.h"
-#include "script/unseen_characters.h"
 #include "script_objects/menu_objects.h"
 #include "script_objects/object_helpers.h"
 #include "resources/messages.h"
@@ -134,7 +133,7 @@ int windowIndex(lua_State* L) {
     case Property::INDENT_STRING:
       pushScriptText(L, runOnUiThread([] { return std::wstring(documentState.indentString()); }));
       return 1;
-    case Property::CONTEXT_STRING: pushContextText(L); return 1;
+    case Property::CONTEXT_STRING: pushScriptText(L, scriptHost.contextText); return 1;
     case Property::EVENT: {
       const HandlerRef& slot = scriptHost.events[found.event];
       if (slot.isSet())

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/editor_state.h"
+#include "app/status_line.h"
 #include "document/document_state.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
@@ -91,6 +92,80 @@ TEST_F(DocumentEventsTest, BeforeSaveChangesWhatIsWrittenOrStopsTheSave) {
   EXPECT_EQ(readFile(path), "TYPED");
   EXPECT_TRUE(isModified(editControl));
   DeleteFileW(path.c_str());
+}
+
+// What onBeforeSave does to the document is saved with it, or the text it
+// returns is; the document reads as saved only when it holds what was written.
+TEST_F(DocumentEventsTest, EditsMadeWhileSavingAreSavedOrKeepTheDocumentModified) {
+  const std::wstring path = temporaryPath(L"welo-events-edited.txt");
+  const struct {
+    const char* handler;
+    const char* written;
+    const wchar_t* document;
+    bool modified;
+  } cases[] = {
+      {"window.edit:append('NEW')", "typedNEW", L"typedNEW", false},
+      {"window.edit.text = 'other'", "other", L"other", false},
+      {"return window.contextString:upper()", "TYPED", L"typed", false},
+      {"window.edit:append('NEW') return window.contextString:upper()", "TYPED", L"typedNEW", true},
+  };
+  for (const auto& c : cases) {
+    DeleteFileW(path.c_str());
+    setEditText(L"typed");
+    setModified(editControl, true);
+    ASSERT_FALSE(runLua(std::string("window.onBeforeSave = function() ") + c.handler + " end"));
+    ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN) << c.handler;
+    EXPECT_EQ(readFile(path), c.written) << c.handler;
+    EXPECT_EQ(editText(), c.document) << c.handler;
+    EXPECT_EQ(modified(), c.modified) << c.handler;
+  }
+  DeleteFileW(path.c_str());
+}
+
+// A save asked for from inside onBeforeSave (the Save command, as a script
+// runs it) is refused: the one save writes the newest text once.
+TEST_F(DocumentEventsTest, ASaveStartedWhileOneRunsIsRefused) {
+  const std::wstring path = temporaryPath(L"welo-events-nested.txt");
+  DeleteFileW(path.c_str());
+  setEditText(L"typed");
+  setDocumentPath(path.c_str());
+  ASSERT_FALSE(runLua(R"(
+    saves, written = 0, 0
+    local file = window.menubar[1]
+    local saveItem
+    for i = 1, #file do
+      if file[i].text == "&Save" then saveItem = file[i] end
+    end
+    window.onBeforeSave = function()
+      saves = saves + 1
+      window.edit:append(saves)
+      if saves < 3 then saveItem.onAction() end
+    end
+    window.onAfterSave = function() written = written + 1 end)"));
+  ASSERT_EQ(saveDocument(path.c_str()), SaveResult::WRITTEN);
+  EXPECT_EQ(luaValue("saves"), "1");
+  EXPECT_EQ(luaValue("written"), "1");
+  EXPECT_EQ(readFile(path), "typed1");
+  EXPECT_FALSE(modified());
+  DeleteFileW(path.c_str());
+}
+
+// A handler that opens another file while the document is saved: the save
+// writes the document it was asked for, and the other file stays as it opened.
+TEST_F(DocumentEventsTest, ASaveWritesItsOwnDocumentWhenTheHandlerOpensAnother) {
+  const std::wstring saved = temporaryPath(L"welo-events-saved.txt");
+  const std::wstring other = temporaryPath(L"welo-events-other.txt");
+  writeFile(other, "other file");
+  setEditText(L"first");
+  ASSERT_FALSE(runLua("window.onBeforeSave = function() openFileNow([[" + ansi(other) + "]]) end"));
+  ASSERT_EQ(saveDocument(saved.c_str()), SaveResult::WRITTEN);
+  EXPECT_EQ(readFile(saved), "first");
+  EXPECT_EQ(readFile(other), "other file");
+  EXPECT_EQ(editText(), L"other file");
+  EXPECT_EQ(documentState.currentPath, other);
+  EXPECT_FALSE(modified());
+  DeleteFileW(saved.c_str());
+  DeleteFileW(other.c_str());
 }
 
 TEST_F(DocumentEventsTest, NewRaisesAfterNewOnceTheTextIsGone) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "app/editor_state.h"
+#include "app/main_window.h"
+#include "app/screen_dpi.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
@@ -57,9 +63,8 @@ RECT windowRect(HWND window) {
   return r;
 }
 
-void changeDpi(int dpi, RECT suggested) {
-  SendMessageW(editor.mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-}
+// What a DPI change the system reports does (the screens here all have one DPI).
+void changeDpi(int dpi, RECT suggested) { moveToDpi(dpi, suggested); }
 
 // Moved to a screen of 144 DPI, the window takes the place the system
 // suggests, its text font keeps its point size, the status line's font grows,
@@ -102,6 +107,69 @@ TEST(DpiChange, FontsAndLayoutFollowTheNewScreen) {
   EXPECT_EQ(fontOf(editor.statusLine).lfHeight, statusBefore.lfHeight);
   EXPECT_EQ(childRect(editControl).left, 10);
   closeScriptWindows();
+}
+
+// Any process can send WM_DPICHANGED: the DPI is the window's own, so a
+// message that names another one changes nothing, and its lParam, whatever
+// it points to (if anything), is not followed.
+TEST(DpiChange, AMessageFromAnyoneThatChangesNoDpiDoesNothing) {
+  resetDocument();
+  const RECT before = windowRect(editor.mainWindow);
+  const int dpiBefore = editor.dpi;
+  const HFONT fontBefore = editor.editorFont;
+  RECT elsewhere = {40, 30, 40 + 1100, 30 + 820};
+  const LPARAM lParams[] = {0x10, 0x7ffe0000, reinterpret_cast<LPARAM>(&elsewhere)};
+  for (LPARAM lParam : lParams) {
+    SendMessageW(editor.mainWindow, WM_DPICHANGED, MAKEWPARAM(144, 144), lParam);
+    EXPECT_TRUE(windowRect(editor.mainWindow) == before) << lParam;
+    EXPECT_EQ(editor.dpi, dpiBefore) << lParam;
+    EXPECT_EQ(editor.editorFont, fontBefore) << lParam;
+  }
+}
+
+// The suggested place of a DPI change is taken only from readable memory, on
+// a monitor, and of about the window's size at the new DPI.
+TEST(DpiChange, TakesTheSuggestedPlaceOnlyWhenItIsOne) {
+  const RECT current = {100, 100, 900, 700};  // 800 x 600 at 96 DPI, 1200 x 900 at 144
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const DWORD page = system.dwPageSize;
+  // A readable page followed by one that cannot be read.
+  auto* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(pages, nullptr);
+  DWORD old;
+  ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+  auto* freed = static_cast<char*>(VirtualAlloc(nullptr, page, MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_TRUE(VirtualFree(freed, 0, MEM_RELEASE));
+  // The rectangle at offset into the readable page, as much of it as fits.
+  auto placed = [&](const RECT& rect, size_t offset) {
+    std::memcpy(pages + offset, &rect, std::min<size_t>(sizeof rect, page - offset));
+    return reinterpret_cast<LPARAM>(pages + offset);
+  };
+  const RECT fitting = {50, 40, 1250, 940};
+  const struct {
+    const char* what;
+    LPARAM lParam;
+    bool taken;
+  } cases[] = {
+      {"the scaled size on the screen", placed(fitting, 0), true},
+      {"a few pixels more", placed({50, 40, 1262, 955}, 64), true},
+      {"the old size", placed({50, 40, 850, 640}, 128), false},
+      {"off every screen", placed({-30000, -30000, -28800, -29100}, 192), false},
+      {"running into memory that cannot be read", placed(fitting, page - 8), false},
+      {"memory that cannot be read", reinterpret_cast<LPARAM>(pages + page), false},
+      {"freed memory", reinterpret_cast<LPARAM>(freed), false},
+      {"null", 0, false},
+      {"a small number", 0x10, false},
+      {"the system's shared data", 0x7ffe0000, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<RECT> place = suggestedPlace(c.lParam, current, 96, 144);
+    EXPECT_EQ(place.has_value(), c.taken) << c.what;
+    if (place && c.lParam == reinterpret_cast<LPARAM>(pages)) EXPECT_TRUE(*place == fitting) << describe(*place);
+  }
+  EXPECT_TRUE(scaledPlace(current, 96, 144) == (RECT{100, 100, 1300, 1000}));
+  VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 }  // namespace

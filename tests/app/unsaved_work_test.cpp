@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/editor_state.h"
 #include "app/main_window.h"
@@ -168,6 +172,70 @@ TEST_F(UnsavedWork, OpenRequestOnAModifiedDocumentIsAnsweredThenAsks) {
     EXPECT_EQ(answer.text(), saveQuestion(L"own.txt", L"opening requested.txt"));
     EXPECT_EQ(editText(), c.text);
     EXPECT_EQ(readBytes(own), c.ownFile);
+  }
+}
+
+// Requests that come while a save question is open wait for it: there is
+// never more than one question, and once the first is answered No the others
+// open in turn without one.
+TEST_F(UnsavedWork, OpenRequestsAskOneQuestionAtATime) {
+  const std::wstring files[] = {makeFile(L"first.txt", "first"), makeFile(L"second.txt", "second"),
+                                makeFile(L"third.txt", "third")};
+  typeText(L"my work");
+  for (const std::wstring& file : files) EXPECT_EQ(requestOpen(file), 1);
+  // Every question is answered No, once the waiting requests' messages had
+  // time to come; until none has come for a while.
+  std::atomic<size_t> questions{0}, mostAtOnce{0};
+  std::atomic<bool> done{false};
+  std::thread answering([&] {
+    for (ULONGLONG quiet = GetTickCount64(); GetTickCount64() - quiet < 1500;) {
+      if (!findProcessDialog()) {
+        Sleep(20);
+        continue;
+      }
+      Sleep(700);
+      std::vector<HWND> open;
+      while (HWND box = findProcessDialog(open)) open.push_back(box);
+      questions += open.size();
+      mostAtOnce = std::max<size_t>(mostAtOnce, open.size());
+      for (auto box = open.rbegin(); box != open.rend(); ++box) pressButton(IDNO)(*box);
+      quiet = GetTickCount64();
+    }
+    done = true;
+  });
+  while (!done) {
+    pumpMessages();
+    Sleep(20);
+  }
+  answering.join();
+  EXPECT_EQ(mostAtOnce, 1u);
+  EXPECT_EQ(questions, 1u);
+  EXPECT_EQ(editText(), L"third");
+}
+
+// A name that is no path is refused (the reply says so) and never asked
+// about; a well-formed name of a file that is not there is not asked about either.
+TEST_F(UnsavedWork, OpenRequestsForNamesThatAreNoPathsAreRefused) {
+  typeText(L"my work");
+  const struct {
+    std::wstring name;
+    LRESULT reply;
+  } cases[] = {
+      {L"relative.txt", 0},
+      {L"C:", 0},
+      {L"C:\\a\x01" L"b.txt", 0},
+      {L"C:\\a<b>.txt", 0},
+      {L"C:\\what?.txt", 0},
+      {L"\u25ca\u25ca garbage", 0},
+      {folder.file(L"missing.txt"), 1},
+      {L"\\\\?\\" + folder.file(L"missing too.txt"), 1},
+  };
+  for (const auto& c : cases) {
+    expectNoDialog([&] {
+      EXPECT_EQ(requestOpen(c.name), c.reply) << std::string(c.name.begin(), c.name.end());
+      pumpMessages();
+    }, "a refused name");
+    EXPECT_EQ(editText(), L"my work");
   }
 }
 

@@ -71,22 +71,20 @@ std::wstring examplePath(const wchar_t* name) { return programFolder() + L"examp
 struct TextCase {
   const char* what;
   std::wstring text;
-  bool inAnsiCodePage;  // 1252 here
 };
 
 const TextCase TEXT_CASES[] = {
-    {"Latin-1", L"caf\u00e9 na\u00efve  \r\nd\u00e9j\u00e0\t", true},
-    {"Cyrillic", L"\u041f\u0440\u0438\u0432\u0435\u0442 \r\n\u043c\u0438\u0440\t ", false},
-    {"CJK", L"\u4e16\u754c \r\n\u4f60\u597d\t", false},
-    {"emoji", L"smile \U0001F600 \r\nend ", false},
-    {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc ", false},
+    {"Latin-1", L"caf\u00e9 na\u00efve  \r\nd\u00e9j\u00e0\t"},
+    {"Cyrillic", L"\u041f\u0440\u0438\u0432\u0435\u0442 \r\n\u043c\u0438\u0440\t "},
+    {"CJK", L"\u4e16\u754c \r\n\u4f60\u597d\t"},
+    {"emoji", L"smile \U0001F600 \r\nend "},
+    {"mixed", L"Priv\u00e9t \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c \U0001F600 \t\r\nabc "},
 };
 
 // Each text, saved as UTF-8, through one of the user guide's example
-// scripts in both script encodings: with 65001 the saved bytes are what the
-// script makes of the text; with the ANSI code page a text it cannot carry is
-// refused with a script error naming the setting, and the file keeps its bytes.
-// Either way the text on the screen is the text in the file.
+// scripts in both script encodings: the saved bytes are what the script
+// makes of the text, with the ANSI code page too, where the characters it
+// cannot carry stay as they were; and the screen shows what the file holds.
 void expectEveryCharacterKept(const wchar_t* script, const std::function<void(const std::wstring& path)>& use,
                               std::wstring (*made)(const std::wstring&)) {
   TempFolder folder;
@@ -99,14 +97,10 @@ void expectEveryCharacterKept(const wchar_t* script, const std::function<void(co
       const std::string original = utf8Of(c.text);
       writeFile(path, original);
       ASSERT_TRUE(openDocument(path.c_str(), 0));
-      const bool refused = encoding == 0 && !c.inAnsiCodePage;
       const std::string output = outputOf([&] { use(path); });
-      EXPECT_EQ(readFile(path), refused ? original : utf8Of(made(c.text)));
-      EXPECT_EQ(editText(), refused ? c.text : made(c.text)) << "the screen shows what the file holds";
-      EXPECT_EQ(countOf(output, "Lua error : "), refused ? 1 : 0) << output;
-      if (refused) {
-        EXPECT_NE(output.find("scriptEncoding=65001"), std::string::npos) << output;
-      }
+      EXPECT_EQ(readFile(path), utf8Of(made(c.text)));
+      EXPECT_EQ(editText(), made(c.text)) << "the screen shows what the file holds";
+      EXPECT_EQ(countOf(output, "Lua error : "), 0) << output;
       closeScriptWindows();
     }
   }
@@ -174,6 +168,7 @@ TEST_F(ScriptEncodingTest, TextCrossesInTheScriptEncoding) {
     setEditText(text, 0, 0);
     EXPECT_EQ(luaValue("window.edit.text"), "\xE9 ? ? ??");
     EXPECT_EQ(luaValue("window.filename"), ansiOf(name));
+    setEditText(L"plain", 0, 0);  // nothing the script cannot see is replaced
     ASSERT_EQ(runLua("window.edit.text = 'caf\\233'"), std::nullopt);
     EXPECT_EQ(editText(), L"caf\u00e9");
     EXPECT_EQ(scriptErrorWindowText("caf\xE9"), L"caf\u00e9");
@@ -279,6 +274,44 @@ TEST_F(ScriptEncodingTest, TemporaryFilesAreMadeInTheTemporaryFolder) {
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(readFile(folder + L"\\" + left[0]), "named");
   EXPECT_EQ(utf8Of(folder + L"\\" + left[0]), named);
+}
+
+// Windows and the clipboard end a text at a NUL: a text holding one is a
+// script error wherever it would reach one, and nothing changes. A file name
+// holding one names no file.
+TEST_F(ScriptEncodingTest, ANulIsRefusedWhereAWindowWouldCutItAndNamesNoFile) {
+  setEditText(L"kept", 1, 2);
+  const char* const refused[] = {
+      "window.edit.text = 'before\\0after'",
+      "window.edit.selectedText = 'x\\0y'",
+      "window.edit:insert('x\\0y', 1)",
+      "window.edit:append('x\\0y')",
+      "setClipboardText('x\\0y')",
+      "choice('pick', {'a\\0b'}, 'title', true)",
+      "output('label', 'x\\0y')",
+      "window.menubar:add('a\\0b', function() end)",
+  };
+  for (const char* code : refused) {
+    const std::optional<std::string> error = runLua(code);
+    ASSERT_TRUE(error) << code;
+    EXPECT_NE(error->find("NUL character"), std::string::npos) << code << ": " << *error;
+    EXPECT_EQ(editText(), L"kept") << code;
+    closeScriptWindows();
+  }
+  const std::string program = ansiOf(programFile());
+  ASSERT_EQ(runLua("program = [[" + program + "]]"), std::nullopt);
+  EXPECT_EQ(luaValue("isfile(program)"), "true") << program;
+  const char* const noFile[] = {
+      "isfile(program .. '\\0junk')",
+      "isdir('C:\\\\windows\\0junk')",
+      "select('#', io.opendir('C:\\\\windows\\0junk'))",
+      "select('#', io.files('C:\\\\windows\\0junk'))",
+      "select('#', playSound('x\\0y'))",
+  };
+  const char* const answers[] = {"false", "false", "0", "0", "0"};
+  for (size_t i = 0; i < std::size(noFile); ++i) EXPECT_EQ(luaValue(noFile[i]), answers[i]) << noFile[i];
+  EXPECT_EQ(luaValue("isdir('C:\\\\windows')"), "true");
+  EXPECT_EQ(luaValue("select('#', io.opendir('C:\\\\windows'))"), "1");
 }
 
 // A native function that runs out of memory gives the script error "not

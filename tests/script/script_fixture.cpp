@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/editor_state.h"
+#include "document/open_document.h"
 #include "script/sent_ui_calls.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
@@ -146,6 +147,14 @@ int raiseNested(lua_State* L) {
   return 2;
 }
 
+// Opens a file as the recent-files items and other instances' requests do,
+// without a question; the file name is ASCII.
+int openFileNow(lua_State* L) {
+  const std::string name = luaL_checkstring(L, 1);
+  lua_pushboolean(L, openDocument(std::wstring(name.begin(), name.end()).c_str(), 0));
+  return 1;
+}
+
 void registerTestNatives() {
   ScriptLockHold hold;
   lua_State* L = scriptHost.state;
@@ -163,6 +172,7 @@ void registerTestNatives() {
       {"makeUnkindObject", makeUnkindObject},
       {"rawType", rawType},
       {"menuRecord", menuRecord},
+      {"openFileNow", openFileNow},
   };
   for (const luaL_Reg& native : natives) {
     lua_pushcfunction(L, native.func);

@@ -1,16 +1,21 @@
-// Which script writes are refused because they would replace characters the
-// script was handed without them, and which go on as usual.
+// Which script writes are refused because they would replace characters no
+// script sees, and how the others keep them, whatever way the text went.
 #include "script/unseen_characters.h"
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/editor_state.h"
+#include "document/open_document.h"
 #include "script/editor_events.h"
 #include "script_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/script_encoding_scope.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,10 +43,11 @@ TEST(UnseenRanges, AreTheUnitsScriptTextCannotCarry) {
   }
 }
 
-// The document "abc Привет xyz" in code page 1252: the script sees
-// "abc ?????? xyz". A run that was handed the Cyrillic letters may not write
-// over them; every other write goes on.
-TEST_F(UnseenCharactersTest, WritesOverCharactersTheRunCouldNotSeeAreRefused) {
+// The document "abc Привет xyz" in code page 1252: scripts see
+// "abc ?????? xyz". A write that keeps the question marks in their places
+// keeps the Cyrillic letters there; one that replaces or removes them is
+// refused, whether or not the run read the text first.
+TEST_F(UnseenCharactersTest, WritesOverUnseenCharactersAreRefusedAndOthersKeepThem) {
   const std::wstring text = L"abc \u041f\u0440\u0438\u0432\u0435\u0442 xyz";
   const char* all = "U+041F U+0440 U+0438 U+0432 U+0435 U+0442";
   struct Case {
@@ -49,13 +55,15 @@ TEST_F(UnseenCharactersTest, WritesOverCharactersTheRunCouldNotSeeAreRefused) {
     const char* named;  // the characters the refusal names; null: not refused
     std::wstring after;  // the document afterwards
   } cases[] = {
-      {"e.text = e.text:upper()", all, text},
+      {"e.text = e.text:upper()", nullptr, L"ABC \u041f\u0440\u0438\u0432\u0435\u0442 XYZ"},
+      {"e.text = e.text:gsub('xyz', 'end')", nullptr, L"abc \u041f\u0440\u0438\u0432\u0435\u0442 end"},
+      {"e.text = e.text:gsub('%?', '!')", all, text},
       {"local s = e.text; e.selectedText = 'new'", all, text},  // all selected below
       {"local s = e[1]; e.text = 'replaced'", all, text},
+      {"e.text = 'replaced'", all, text},  // without reading them first
       {"local s = e.text; e:replace('--', 6, 8)", "U+0440 U+0438", text},
-      // The run's own insert moves what it was handed.
-      {"local s = e.text; e:insert('>>', 1); e:replace('', 7, 8)", "U+041F", L">>" + text},
-      {"e.text = 'replaced'", nullptr, L"replaced"},  // never handed them
+      {"e:insert('>>', 1); e:replace('', 7, 8)", "U+041F", L">>" + text},
+      {"e.selectedText = e.selectedText", nullptr, text},
       {"local s = e.text; e:append('!')", nullptr, text + L"!"},
       {"local s = e.text; e:insert('!', 8)", nullptr, L"abc \u041f\u0440\u0438!\u0432\u0435\u0442 xyz"},
       {"local s = e.text; e:replace('XYZ', 12, 15)", nullptr, L"abc \u041f\u0440\u0438\u0432\u0435\u0442 XYZ"},
@@ -78,52 +86,76 @@ TEST_F(UnseenCharactersTest, WritesOverCharactersTheRunCouldNotSeeAreRefused) {
   }
 }
 
-// What a run was handed binds that run only: the next event or command
-// starts afresh.
-TEST_F(UnseenCharactersTest, TheRuleEndsWithTheRun) {
+// A run keeps the text (in a global, on the clipboard, from onAfterOpen, from
+// one background run to the next) and a later run writes it back with a
+// change of its own: the characters it could not see come back as they were.
+TEST_F(UnseenCharactersTest, TextKeptByAnEarlierRunComesBackWithEveryCharacter) {
   ScriptEncodingScope scope(0);
-  setEditText(L"\u4e16\u754c");
-  ASSERT_EQ(runLua("kept = window.edit.text"), std::nullopt);
-  EXPECT_EQ(runLua("window.edit.text = kept .. '!'"), std::nullopt);
-  EXPECT_EQ(editText(), L"?\?!");
+  TempFolder folder;
+  const std::wstring file = folder.file(L"kept.txt");
+  const std::wstring text = L"abc \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c xyz";
+  {
+    std::ofstream out(std::filesystem::path(file), std::ios::binary);
+    out << "abc \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE4\xB8\x96\xE7\x95\x8C xyz";
+  }
+  const auto inBackground = [](const std::string& code) {
+    ASSERT_EQ(runLua("ran = nil executeInBackground(function() " + code + " ran = true end)"), std::nullopt);
+    ASSERT_TRUE(waitUntil([] { return luaValue("ran") == "true"; }));
+  };
+  const struct {
+    const char* route;
+    std::function<void()> keep;
+    const char* kept;  // the kept text, as a Lua expression
+  } routes[] = {
+      {"a global", [] { ASSERT_EQ(runLua("stored = window.edit.text"), std::nullopt); }, "stored"},
+      {"the clipboard", [] { ASSERT_EQ(runLua("setClipboardText(window.edit.text)"), std::nullopt); },
+       "getClipboardText()"},
+      {"onAfterOpen",
+       [&] {
+         ASSERT_EQ(runLua("window.onAfterOpen = function() opened = window.edit.text end"), std::nullopt);
+         ASSERT_TRUE(openDocument(file.c_str(), 0));
+         ASSERT_EQ(runLua("window.onAfterOpen = nil"), std::nullopt);
+       },
+       "opened"},
+      {"a background run", [&] { inBackground("fromRun = window.edit.text"); }, "fromRun"},
+  };
+  for (const auto& route : routes) {
+    SCOPED_TRACE(route.route);
+    setEditText(text);
+    route.keep();
+    ASSERT_EQ(editText(), text);
+    inBackground(std::string("window.edit.text = ") + route.kept + ":upper() .. '!'");
+    EXPECT_EQ(editText(), L"ABC \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c XYZ!");
+    const std::optional<std::string> error = runLua(std::string("window.edit.text = ") + route.kept + ":gsub('%?', '')");
+    EXPECT_TRUE(error && error->find("text not changed") != std::string::npos) << error.value_or("");
+    EXPECT_EQ(editText(), L"ABC \u041f\u0440\u0438\u0432\u0435\u0442 \u4e16\u754c XYZ!");
+  }
+  ASSERT_EQ(runLua("stored, opened, fromRun = nil, nil, nil"), std::nullopt);
 }
 
-// A background run's reads bind its own writes, which the UI thread makes.
-TEST_F(UnseenCharactersTest, ABackgroundRunIsHeldToWhatItWasHanded) {
-  ScriptEncodingScope scope(0);
-  setEditText(L"\u4e16 abc");
-  ASSERT_EQ(runLua("refused = nil\n"
-                   "executeInBackground(function()\n"
-                   "  local ok, message = pcall(function() window.edit.text = window.edit.text .. '!' end)\n"
-                   "  window.edit:append('?')\n"
-                   "  refused = not ok and message:find('text not changed', 1, true) ~= nil\n"
-                   "end)"),
-            std::nullopt);
-  ASSERT_TRUE(waitUntil([] { return luaValue("refused") != "nil"; }));
-  EXPECT_EQ(luaValue("refused"), "true");
-  EXPECT_EQ(editText(), L"\u4e16 abc?");
-  ASSERT_EQ(runLua("refused = nil"), std::nullopt);
-}
-
-// Under UTF-8 only halves of surrogate pairs standing alone cannot pass.
+// Under UTF-8 only halves of surrogate pairs standing alone cannot pass: they
+// reach scripts as U+FFFD and are kept where it stays.
 TEST_F(UnseenCharactersTest, UnderUtf8LoneSurrogatesAreKept) {
   ScriptEncodingScope scope(65001);
   const std::wstring text = L"ok \xD800 \u4e16";
   setEditText(text);
-  const std::optional<std::string> error = runLua("window.edit.text = window.edit.text .. '!'");
+  EXPECT_EQ(runLua("window.edit.text = window.edit.text .. '!'"), std::nullopt);
+  EXPECT_EQ(editText(), text + L"!");
+  const std::optional<std::string> error = runLua("window.edit.text = window.edit.text:gsub('\\239\\191\\189', 'x')");
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("could not see.\nHalves of surrogate pairs standing alone cannot pass to scripts as "
                         "UTF-8: U+D800."),
             std::string::npos)
       << *error;
-  EXPECT_EQ(editText(), text);
+  EXPECT_EQ(editText(), text + L"!");
   EXPECT_EQ(runLua("local s = window.edit.text; window.edit:replace('OK', 1, 3)"), std::nullopt);
-  EXPECT_EQ(editText(), L"OK \xD800 \u4e16");
+  EXPECT_EQ(editText(), L"OK \xD800 \u4e16!");
 }
 
-// A filter event's new text is refused when the handler read the text with
-// characters it could not see; the file opens or saves as it is.
-TEST_F(UnseenCharactersTest, FilterResultsOverUnseenTextAreRefused) {
+// A filter event's new text keeps what the handler could not see of the old
+// one; a new text that would replace it is refused, and the file opens or
+// saves as it is.
+TEST_F(UnseenCharactersTest, FilterResultsKeepWhatTheHandlerCouldNotSee) {
   ScriptEncodingScope scope(0);
   const std::wstring text = L"\u041f\u0440\u0438\u0432\u0435\u0442 ";
   struct Case {
@@ -131,9 +163,9 @@ TEST_F(UnseenCharactersTest, FilterResultsOverUnseenTextAreRefused) {
     bool refused;
     std::wstring saved;
   } cases[] = {
-      {"return window.contextString .. 'x'", true, text},
-      {"local s = window.contextString; window.edit.text = s", true, text},
-      {"return 'fresh'", false, L"fresh"},
+      {"return window.contextString .. 'x'", false, text + L"x"},
+      {"local s = window.contextString; window.edit.text = s", false, text},
+      {"return 'fresh'", true, text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);

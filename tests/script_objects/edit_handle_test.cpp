@@ -306,12 +306,15 @@ TEST_F(EditHandle, ABackgroundScriptEditsWhileTheUserTypes) {
   EXPECT_EQ(std::count(text.begin(), text.end(), L'x'), 40);
   EXPECT_EQ(std::count(text.begin(), text.end(), L'a'), typed);
   EXPECT_EQ(static_cast<int>(text.size()), 40 + typed);
-  // Every edit happened at the end, so every state the history brings back is
-  // a beginning of the final text.
+  // What the run appends where the user's caret stands goes after it, so
+  // the typing stays whole before the appended text, and every state the
+  // history brings back is some of the typing followed by some appends.
+  EXPECT_EQ(text, std::wstring(typed, L'a') + std::wstring(40, L'x'));
   for (int step = 0; step < UNDO_SLOTS + 2; ++step) {
     SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
     const std::wstring earlier = editText();
-    EXPECT_EQ(text.compare(0, earlier.size(), earlier), 0) << "undo step " << step;
+    const size_t typing = std::min(earlier.find_first_not_of(L'a'), earlier.size());
+    EXPECT_EQ(earlier.find_first_not_of(L'x', typing), std::wstring::npos) << "undo step " << step;
   }
   runLua("backgroundDone = nil");
 }
@@ -325,6 +328,72 @@ TEST_F(EditHandle, ABackgroundChangeIsAnUndoStepToo) {
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_UNDO, 0);
   EXPECT_EQ(editText(), L"abc");
   runLua("done = nil");
+}
+
+// Runs code on window.edit (as e) in a background run and waits for its end,
+// without pumping messages for the first milliseconds when asked, so that the
+// run's request reaches the UI thread behind whatever is queued there.
+void runInBackground(const std::string& code, DWORD quietMs = 0) {
+  ASSERT_EQ(runLua("backgroundDone = nil\nexecuteInBackground(function()\n  local e = window.edit\n" + code +
+                   "\n  backgroundDone = true\nend)"),
+            std::nullopt);
+  Sleep(quietMs);
+  ASSERT_TRUE(waitUntil([] { return luaValue("backgroundDone") == "true"; })) << code;
+  runLua("backgroundDone = nil");
+}
+
+// A background run edits while the user types: the user's caret and selection
+// stay on the characters they were on, so the next key lands where it would
+// have without the edit. (A script the user waits for places the caret as its
+// operation says; InsertReplaceAndAppend.)
+TEST_F(EditHandle, BackgroundEditsLeaveTheUserSelectionOnItsCharacters) {
+  const struct {
+    const char* code;
+    DWORD start, end;  // the user's selection in abcdef before the edit
+    const wchar_t* text;
+    DWORD startAfter, endAfter;
+  } cases[] = {
+      {"e:append('X')", 3, 3, L"abcdefX", 3, 3},
+      {"e:append('X')", 6, 6, L"abcdefX", 6, 6},  // at the caret: the caret stays before it
+      {"e:insert('XY', 1)", 3, 3, L"XYabcdef", 5, 5},
+      {"local n = #e.text\ne:insert('', n, n)", 6, 6, L"abcdef", 6, 6},
+      {"e:replace('', 1, 3)", 3, 3, L"cdef", 1, 1},
+      {"e:replace('Z', 2, 6)", 3, 3, L"aZf", 2, 2},  // the caret's characters replaced: after the new one
+      {"e:insert('X', 2)", 1, 4, L"aXbcdef", 2, 5},  // bcd stays selected
+      {"e:insert('X', 5)", 1, 4, L"abcdXef", 1, 4},
+      {"e.text = 'abcXdef'", 3, 3, L"abcXdef", 3, 3},
+      {"e.text = e.text:upper()", 2, 4, L"ABCDEF", 2, 4},
+      {"e.selectedText = 'Q'", 1, 4, L"aQef", 1, 2},
+      {"e.currentLine = 1", 3, 3, L"abcdef", 0, 0},  // moving the caret is the script's own request
+  };
+  for (const auto& c : cases) {
+    setEditText(L"abcdef", c.start, c.end);
+    runInBackground(c.code);
+    EXPECT_EQ(editText(), c.text) << c.code;
+    EXPECT_EQ(editSelection(), std::make_pair(c.startAfter, c.endAfter)) << c.code;
+  }
+}
+
+// A key pressed before a background run's edit is applied before it, also
+// when what it does still waits in the queue (its character, or the editor's
+// own Tab posted by the loop).
+TEST_F(EditHandle, KeysAlreadyQueuedComeBeforeABackgroundEdit) {
+  const struct {
+    const char* name;
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  } keys[] = {
+      {"a typed character", editControl, WM_CHAR, L'c', 0},
+      {"the editor's Tab", editor.mainWindow, WM_USER, UM_EDIT_KEY, VK_TAB},
+  };
+  for (const auto& key : keys) {
+    setEditText(L"ab", 2, 2);
+    PostMessageW(key.window, key.message, key.wParam, key.lParam);
+    runInBackground("e:replace('', -2, -1)", 300);  // removes the last character
+    EXPECT_EQ(editText(), L"ab") << key.name;
+  }
 }
 
 // Text beyond what the control holds (67,108,864 characters) is refused,

@@ -109,6 +109,25 @@ TEST_F(MenuObjects, AddAppendsOrInsertsScriptItems) {
   EXPECT_EQ(menuText(menuBar(), 4), L"&Test");
 }
 
+// A position far before the start puts the new item first, as it does in a
+// choice window; one far past the end puts it last.
+TEST_F(MenuObjects, PositionsBeyondEitherEndStayWithinTheMenu) {
+  EXPECT_EQ(inHost(R"(
+    local m = window.menubar:addSubMenu("&Test")
+    local f = function() end
+    m:add("Alpha", f)
+    m:add("Beta", f)
+    m:add(-100, "Gamma", f)
+    m:add(100, "Delta", f)
+    m:addSubMenu(-100, "Epsilon")
+    local c = choice("pick", {"a", "b"}, "title", true)
+    c:add("x", -100)
+    local first = c[1]
+    c:close()
+    return #m, m[1].text, m[2].text, m[5].text, first)"),
+            R"(5, "Epsilon", "Gamma", "Delta", "x")");
+}
+
 TEST_F(MenuObjects, AScriptShortcutShowsInTheItemAndRunsItsFunction) {
   ASSERT_EQ(inHost(R"(
     local m = window.menubar:addSubMenu("&Test")

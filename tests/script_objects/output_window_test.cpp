@@ -66,6 +66,17 @@ TEST_F(OutputWindow, ScriptEditsOfItsTextLeaveTheDocumentAndUndoAlone) {
   EXPECT_FALSE(isModified(editControl));
 }
 
+// Every write to the text of a window that is gone says so.
+TEST_F(OutputWindow, WritesToAClosedWindowSayItIsClosed) {
+  ASSERT_EQ(runLua("h = output('label', 'abc')\nh:close()"), std::nullopt);
+  ASSERT_EQ(luaValue("h.closed"), "true");
+  for (const char* code : {"h.text = 'x'", "h.selectedText = 'x'", "h:insert('x', 1)", "h:append('x')"}) {
+    const std::optional<std::string> error = runLua(code);
+    ASSERT_TRUE(error) << code;
+    EXPECT_NE(error->find("the window is closed"), std::string::npos) << code << ": " << *error;
+  }
+}
+
 TEST_F(OutputWindow, OnCloseDecidesWhetherItCloses) {
   const struct {
     const char* body;

@@ -70,16 +70,12 @@ keys "$id" ctrl+a ctrl+shift+u
 save_and_check "$id" "$doc" 'Привет 世界 ABC' || exit 1
 close_welo "$id" || exit 1
 
-# With the ANSI code page the script cannot see them: the change is refused
-# with a script error, and the file keeps its bytes.
+# With the ANSI code page the script gets them as "?": what it changes is
+# changed, and the characters it could not see stay as they were.
 printf 'scriptEncoding=0\r\n' > "$sandbox/welo.ini"
 printf 'Привет 世界 abc' > "$doc"
 open_doc || exit 1
 keys "$id" ctrl+a ctrl+shift+u
-report=$(wait_window "^Script error$") || exit 1
-keys "$report" Escape
-wait_gone "^Script error$" || exit 1
-grep -q 'scriptEncoding=65001' "$welo_out" || fail "the refusal does not name the setting" || exit 1
-activate "$id"
-save_and_check "$id" "$doc" 'Привет 世界 abc' || exit 1
+save_and_check "$id" "$doc" 'Привет 世界 ABC' || exit 1
+! find_window "^Script error$" >/dev/null || fail "a script error was reported" || exit 1
 close_welo "$id" || exit 1
