@@ -108,6 +108,8 @@ TEST_F(DocumentEventsTest, EditsMadeWhileSavingAreSavedOrKeepTheDocumentModified
       {"window.edit.text = 'other'", "other", L"other", false},
       {"return window.contextString:upper()", "TYPED", L"typed", false},
       {"window.edit:append('NEW') return window.contextString:upper()", "TYPED", L"typedNEW", true},
+      // Edited to what it returns, as an example script trims both.
+      {"window.edit.text = 'TYPED' return 'TYPED'", "TYPED", L"TYPED", false},
   };
   for (const auto& c : cases) {
     DeleteFileW(path.c_str());
