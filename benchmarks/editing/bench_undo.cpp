@@ -61,7 +61,7 @@ int main() {
   const double editMs = msSince(start) / (STEPS - 1);
 
   const double documentMb = text.size() * 2 / 1e6;
-  const double historyMb = historyUnits() * 2 / 1e6;
+  const double historyMb = historyBytes() / 1e6;
 
   // Sixteen states are kept, the one shown included: fifteen undos reach the
   // oldest, the text after the first edit.
