@@ -54,8 +54,7 @@ for size in $sizes; do
   # Reload first: it asks no question only while the document is unmodified.
   typed=$(time_op "$peer" type); ms=$(time_op "$welo" reload "$(winpath "$file")" $((lines / 2)))
   row "reload, one line changed" "$ms" "peer typed character" "$typed" 1.5
-  # The reload left Welo's undo history empty: this edit starts its first step.
-  typed=$(time_op "$peer" type); ms=$(time_op "$welo" type-once)
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" first-type)
   row "first typed character after the load" "$ms" "peer typed character" "$typed" -
   gmatch=$(time_op "$welo" command 20002); ms=$(time_op "$welo" command 20001)
   row "edit[n] for every line" "$ms" "edit.text + gmatch" "$gmatch" 3

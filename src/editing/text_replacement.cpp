@@ -117,9 +117,13 @@ void replace(HWND control, int start, int end, std::wstring_view text, bool text
 }  // namespace
 
 void replaceRange(HWND control, int start, int end, std::wstring_view text) {
-  replace(control, start, end, text, false);
+  replace(control, start, end, text, true);
+}
+
+void replaceRangeWithString(HWND control, int start, int end, const std::wstring& text) {
+  replace(control, start, end, text, true);
 }
 
 void replaceWholeText(HWND control, const std::wstring& text) {
-  replace(control, 0, GetWindowTextLengthW(control), text, true);
+  replaceRangeWithString(control, 0, GetWindowTextLengthW(control), text);
 }

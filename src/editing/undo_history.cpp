@@ -21,7 +21,7 @@ void clearSlot(UndoSnapshot& slot) { slot = UndoSnapshot{}; }
 
 // Hands the whole text from slot `from` to its neighbour `to`, whose text is
 // it with the units [prefix, size - suffix) replaced by middle; `from` keeps
-// only the units it loses. The text is changed in place, not copied.
+// only the units it loses. Only the pieces of the text that change are written.
 template <class Middle>
 void passWholeText(int from, int to, SharedEnds ends, const Middle& middle) {
   UndoSnapshot& source = undoHistory.slots[from];
@@ -62,7 +62,7 @@ void takeDocumentText(int slot) {
 }
 
 // Puts a whole text into the control: only the units where it differs from
-// the control's text, widened from the compact form.
+// the control's text, widened from the compact form (the one copy made).
 void showWholeText(const UndoText& text) {
   SharedEnds ends;
   int length = 0;
@@ -72,8 +72,8 @@ void showWholeText(const UndoText& text) {
     length = static_cast<int>(document.text().size());
   }
   const size_t changed = text.size() - ends.prefix - ends.suffix;
-  replaceRange(editControl, static_cast<int>(ends.prefix), length - static_cast<int>(ends.suffix),
-               text.units(ends.prefix, changed));
+  replaceRangeWithString(editControl, static_cast<int>(ends.prefix), length - static_cast<int>(ends.suffix),
+                         text.units(ends.prefix, changed));
 }
 
 }  // namespace
