@@ -117,7 +117,7 @@ void replace(HWND control, int start, int end, std::wstring_view text, bool text
 }  // namespace
 
 void replaceRange(HWND control, int start, int end, std::wstring_view text) {
-  replace(control, start, end, text, true);
+  replace(control, start, end, text, false);
 }
 
 void replaceRangeWithString(HWND control, int start, int end, const std::wstring& text) {
