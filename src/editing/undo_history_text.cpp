@@ -14,6 +14,7 @@ constexpr size_t BLOCK = 8;  // units handled at once
 
 __m128i load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
 
+// Whether every unit is below 0x100.
 bool fitsInBytes(const wchar_t* units, size_t count) {
   const __m128i highByte = _mm_set1_epi16(static_cast<short>(0xFF00));
   __m128i high = _mm_setzero_si128();
