@@ -1,6 +1,8 @@
 // Sixteen small edits and sixteen undo steps on a 20 MB document (10 M UTF-16
 // units) in the real edit control: the history's memory against the document,
 // and each step's time against one plain copy of the text out of the control.
+// The first edit takes the whole text into the history, the later ones only
+// what differs: both are timed.
 #include <windows.h>
 
 #include <chrono>
@@ -47,15 +49,19 @@ int main() {
   GetWindowTextW(editControl, copy.data(), static_cast<int>(copy.size()));
   const double copyMs = msSince(start);
 
+  // Each edit starts a step: one snapshot.
   start = std::chrono::steady_clock::now();
-  for (int step = 0; step < STEPS; ++step) {
+  typeAt(0, L'#');
+  const double firstEditMs = msSince(start);
+  start = std::chrono::steady_clock::now();
+  for (int step = 1; step < STEPS; ++step) {
     endUndoStep();
-    typeAt(step * (DOCUMENT_UNITS / STEPS), L'#');  // each edit starts a step: one snapshot
+    typeAt(step * (DOCUMENT_UNITS / STEPS), L'#');
   }
-  const double editMs = msSince(start) / STEPS;
+  const double editMs = msSince(start) / (STEPS - 1);
 
   const double documentMb = text.size() * 2 / 1e6;
-  const double historyMb = historyUnits() * 2 / 1e6;
+  const double historyMb = historyBytes() / 1e6;
 
   // Sixteen states are kept, the one shown included: fifteen undos reach the
   // oldest, the text after the first edit.
@@ -69,11 +75,14 @@ int main() {
   std::printf("document: %.1f MB; history after %d small edits: %.1f MB (%.2f x the document; target <= 2)\n",
               documentMb, STEPS, historyMb, historyMb / documentMb);
   std::printf("one plain copy of the text out of the control: %.1f ms\n", copyMs);
-  std::printf("edit starting a step (snapshot + typing): %.1f ms  (%.2f x the copy)\n", editMs,
+  std::printf("first edit, the whole text taken (snapshot + typing): %.1f ms  (%.2f x the copy)\n",
+              firstEditMs, firstEditMs / copyMs);
+  std::printf("later edit starting a step (snapshot + typing): %.1f ms  (%.2f x the copy)\n", editMs,
               editMs / copyMs);
   std::printf("putting the whole text into the control once: %.1f ms\n", loadMs);
-  std::printf("undo step (the changed span put into the control): %.1f ms  (%.2f x putting the whole text in)\n",
-              undoMs, undoMs / loadMs);
+  std::printf("undo step (the changed span put into the control): %.1f ms  (%.2f x the copy, %.3f x putting the "
+              "whole text in)\n",
+              undoMs, undoMs / copyMs, undoMs / loadMs);
   std::printf("oldest kept state restored exactly: %s\n", restored ? "yes" : "no");
   return restored ? 0 : 1;
 }

@@ -51,9 +51,17 @@ for size in $sizes; do
   open_in "$sandbox/welo.exe" "$welo" "$file"
   sleep 2
   echo "-- $size MB, $lines lines"
-  # Reload first: it asks no question only while the document is unmodified.
+  # The first edit after opening takes the whole text into the undo history;
+  # the probe then marks the document unmodified again for the reload.
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" type-once)
+  row "first typed character after opening" "$ms" "peer typed character" "$typed" -
+  # Reloads next: they ask no question only while the document is unmodified
+  # (the best run of each row is taken, so the character typed above, which
+  # the first reload takes away, does not count).
   typed=$(time_op "$peer" type); ms=$(time_op "$welo" reload "$(winpath "$file")" $((lines / 2)))
   row "reload, one line changed" "$ms" "peer typed character" "$typed" 1.5
+  typed=$(time_op "$peer" type); ms=$(time_op "$welo" first-type)
+  row "first typed character after a reload" "$ms" "peer typed character" "$typed" -
   gmatch=$(time_op "$welo" command 20002); ms=$(time_op "$welo" command 20001)
   row "edit[n] for every line" "$ms" "edit.text + gmatch" "$gmatch" 3
   typed=$(time_op "$peer" type); ms=$(time_op "$welo" command 20000)

@@ -4,6 +4,14 @@
 // Used by large_documents.sh; each run is set up by messages left untimed.
 //
 //   operation_probe TITLE type            a character at the end (WM_CHAR)
+//   operation_probe TITLE type-once       the same, once: after opening, the
+//                                         edit that takes the whole text into
+//                                         Welo's undo history; the modified
+//                                         flag is cleared after it, so that a
+//                                         reload later asks nothing
+//   operation_probe TITLE first-type      the same right after a reload of the
+//                                         unchanged file (which empties Welo's
+//                                         undo history), best of several
 //   operation_probe TITLE control-undo    the control's own undo of a typed character
 //   operation_probe TITLE undo | redo     Welo's Undo / Redo of a typed character
 //   operation_probe TITLE command ID      Welo's command ID (script menu items)
@@ -169,6 +177,18 @@ double measure(const Target& target, int argc, wchar_t** argv) {
     return later;
   }
   if (operation == L"type") return best(nothing, [&] { typeAtEnd(target); });
+  if (operation == L"type-once") {
+    const double ms = milliseconds([&] { typeAtEnd(target); });
+    send(target.edit, EM_SETMODIFY, FALSE);
+    return ms;
+  }
+  if (operation == L"first-type") {
+    auto reload = [&] {
+      send(target.edit, EM_SETMODIFY, FALSE);  // so that the reload asks nothing
+      command(target, CMD_RELOAD);
+    };
+    return best(reload, [&] { typeAtEnd(target); });
+  }
   if (operation == L"control-undo")
     return best([&] { typeAtEnd(target); }, [&] { send(target.edit, EM_UNDO); });
   if (operation == L"undo")

@@ -2,7 +2,8 @@
 # Peak memory (VmHWM of the program's own process) of Welo against Wine's own
 # notepad.exe on the same files, in one run: an empty document, then 1, 8
 # and 32 MB of 80-character lines (CR LF), each after opening and after one
-# character typed at the end and undone. Each row is a ratio to the peer.
+# character typed at the end and undone, then the memory held (VmRSS) a
+# second after that. Each row is a ratio to the peer.
 # Welo is the release build, as users run it; the empty document is also
 # measured with the development build, whose debug information (about
 # 13 MB) Wine loads with the program.
@@ -18,14 +19,15 @@ probe=$(winpath "$PWD/build/benchmarks/user_wait/operation_probe.exe")
 
 # wine hands the program on (start.exe, the loader): the process to read is
 # the one of this prefix whose command line names the program (and its file).
-peak_kb() {  # command-line pattern
+memory_kb() {  # field (VmHWM, VmRSS) command-line pattern
   local p
-  for p in $(pgrep -f "$1"); do
+  for p in $(pgrep -f "$2"); do
     tr '\0' '\n' </proc/"$p"/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
     [ "$(cat /proc/"$p"/comm 2>/dev/null)" = start.exe ] && continue
-    awk '/^VmHWM/ { print $2 }' /proc/"$p"/status 2>/dev/null
+    awk -v field="$1:" '$1 == field { print $2 }' /proc/"$p"/status 2>/dev/null
   done | sort -n | tail -1
 }
+peak_kb() { memory_kb VmHWM "$1"; }
 
 open_in() {  # program title [file]: starts it and waits for its window
   (cd "$sandbox" && exec wine "$1" ${3:+"$(winpath "$3")"} >/dev/null 2>&1) &
@@ -38,7 +40,7 @@ row() {  # what welo_kb peer_kb
     'BEGIN { printf "%-40s %10.1f %10.1f %9.1f %7.2f\n", n, w / 1024, p / 1024, (w - p) / 1024, w / p }'
 }
 
-printf "%-40s %10s %10s %9s %7s\n" "peak memory (VmHWM)" welo_MB peer_MB extra_MB ratio
+printf "%-40s %10s %10s %9s %7s\n" "peak memory (VmHWM), else as named" welo_MB peer_MB extra_MB ratio
 open_in notepad "Untitled - Notepad"
 open_in "$sandbox/welo.exe" "Untitled - Welo"
 row "empty document" "$(peak_kb 'welo\.exe')" "$(peak_kb 'notepad(\.exe)?$')"
@@ -58,6 +60,8 @@ for size in $sizes; do
   sleep 1
   row "$size MB, a character typed and undone" "$(peak_kb "welo\.exe .*doc$size")" \
     "$(peak_kb "notepad(\.exe)? .*doc$size")"
+  row "$size MB, then held (VmRSS)" "$(memory_kb VmRSS "welo\.exe .*doc$size")" \
+    "$(memory_kb VmRSS "notepad(\.exe)? .*doc$size")"
   wineserver -k 2>/dev/null || true; sleep 0.5; wineserver -p || true
   wine cmd /c exit </dev/null >/dev/null 2>&1
 done

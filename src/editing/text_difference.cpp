@@ -12,14 +12,21 @@ __m128i loadBlock(const wchar_t* units) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
 }
 
+// Eight units of one byte, widened to UTF-16.
+__m128i loadBlock(const unsigned char* units) {
+  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(units)), _mm_setzero_si128());
+}
+
 // Two bits set for each unit of a block that is equal in both, the first unit lowest.
-unsigned equalUnits(const wchar_t* a, const wchar_t* b) {
+template <class Unit>
+unsigned equalUnits(const Unit* a, const wchar_t* b) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(loadBlock(a), loadBlock(b))));
 }
 
 constexpr unsigned ALL_EQUAL = 0xFFFF;
 
-size_t sharedStart(const wchar_t* a, const wchar_t* b, size_t limit) {
+template <class Unit>
+size_t sharedStartOf(const Unit* a, const wchar_t* b, size_t limit) {
   size_t i = 0;
   for (; i + BLOCK <= limit; i += BLOCK) {
     const unsigned equal = equalUnits(a + i, b + i);
@@ -29,8 +36,8 @@ size_t sharedStart(const wchar_t* a, const wchar_t* b, size_t limit) {
   return i;
 }
 
-// Counted back from aEnd and bEnd.
-size_t sharedEnd(const wchar_t* aEnd, const wchar_t* bEnd, size_t limit) {
+template <class Unit>
+size_t sharedEndOf(const Unit* aEnd, const wchar_t* bEnd, size_t limit) {
   size_t i = 0;
   for (; i + BLOCK <= limit; i += BLOCK) {
     const unsigned equal = equalUnits(aEnd - i - BLOCK, bEnd - i - BLOCK);
@@ -45,13 +52,21 @@ bool isLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Whether a cut before text[at] parts two units that belong together.
 bool splitsPair(std::wstring_view text, size_t at) {
-  if (at == 0 || at >= text.size()) return false;
-  const wchar_t before = text[at - 1], after = text[at];
-  return (before == L'\r' && after == L'\n') || (isHighSurrogate(before) && isLowSurrogate(after));
+  return at > 0 && at < text.size() && joinsPair(text[at - 1], text[at]);
 }
 
-
 }  // namespace
+
+size_t sharedStart(const wchar_t* a, const wchar_t* b, size_t limit) { return sharedStartOf(a, b, limit); }
+size_t sharedStart(const unsigned char* a, const wchar_t* b, size_t limit) { return sharedStartOf(a, b, limit); }
+size_t sharedEnd(const wchar_t* aEnd, const wchar_t* bEnd, size_t limit) { return sharedEndOf(aEnd, bEnd, limit); }
+size_t sharedEnd(const unsigned char* aEnd, const wchar_t* bEnd, size_t limit) {
+  return sharedEndOf(aEnd, bEnd, limit);
+}
+
+bool joinsPair(wchar_t before, wchar_t after) {
+  return (before == L'\r' && after == L'\n') || (isHighSurrogate(before) && isLowSurrogate(after));
+}
 
 SharedEnds sharedEnds(std::wstring_view a, std::wstring_view b) {
   SharedEnds ends;

@@ -112,6 +112,10 @@ void replaceRange(HWND control, int start, int end, std::wstring_view text) {
   replace(control, start, end, text, false);
 }
 
+void replaceRangeWithString(HWND control, int start, int end, const std::wstring& text) {
+  replace(control, start, end, text, true);
+}
+
 void replaceWholeText(HWND control, const std::wstring& text) {
-  replace(control, 0, GetWindowTextLengthW(control), text, true);
+  replaceRangeWithString(control, 0, GetWindowTextLengthW(control), text);
 }

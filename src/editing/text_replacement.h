@@ -18,6 +18,9 @@
 // control, and the view stays where it was: callers that want the caret in
 // view scroll to it.
 void replaceRange(HWND control, int start, int end, std::wstring_view text);
-// The same for the whole text. When the change runs to the text's end, the
-// control copies it from the text itself (no copy is made on the way).
+// The same with a text held in a string: when the change runs to the text's
+// end, the control copies it from the string itself (no copy is made on the
+// way).
+void replaceRangeWithString(HWND control, int start, int end, const std::wstring& text);
+// The same for the whole text.
 void replaceWholeText(HWND control, const std::wstring& text);

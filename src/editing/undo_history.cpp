@@ -19,35 +19,15 @@ namespace {
 
 void clearSlot(UndoSnapshot& slot) { slot = UndoSnapshot{}; }
 
-// Room for the whole text to grow by typing without being copied: a string
-// that outgrows its block moves into one twice as large.
-size_t roomFor(size_t units) { return units + units / 8 + 256; }
-
-// The units [prefix, size - suffix) of the whole text become middle.
-void replaceMiddle(std::wstring& whole, SharedEnds ends, std::wstring_view middle) {
-  const size_t replaced = whole.size() - ends.prefix - ends.suffix;
-  const size_t size = whole.size() - replaced + middle.size();
-  if (size <= whole.capacity()) {
-    whole.replace(ends.prefix, replaced, middle);
-    return;
-  }
-  std::wstring grown;
-  grown.reserve(roomFor(size));
-  grown.append(whole, 0, ends.prefix).append(middle).append(whole, whole.size() - ends.suffix, ends.suffix);
-  whole = std::move(grown);
-}
-
 // Hands the whole text from slot `from` to its neighbour `to`, whose text is
 // it with the units [prefix, size - suffix) replaced by middle; `from` keeps
-// only the units it loses. The text is changed in place, not copied.
-void passWholeText(int from, int to, SharedEnds ends, std::wstring_view middle) {
+// only the units it loses. Only the pieces of the text that change are written.
+template <class Middle>
+void passWholeText(int from, int to, SharedEnds ends, const Middle& middle) {
   UndoSnapshot& source = undoHistory.slots[from];
   UndoSnapshot& target = undoHistory.slots[to];
-  std::wstring& whole = source.text;
-  const size_t replaced = whole.size() - ends.prefix - ends.suffix;
-  std::wstring lost = whole.substr(ends.prefix, replaced);
-  replaceMiddle(whole, ends, middle);
-  target.text = std::move(whole);
+  UndoText lost = source.text.replace(ends, middle);
+  target.text = std::move(source.text);
   target.sharedPrefix = target.sharedSuffix = 0;
   source.text = std::move(lost);
   source.sharedPrefix = static_cast<int>(ends.prefix);
@@ -72,22 +52,36 @@ void takeDocumentText(int slot) {
   LockedDocumentText document(editControl);
   const std::wstring_view text = document.text();
   if (slot == 0 || undoHistory.whole < 0) {
-    undoHistory.slots[slot].text.reserve(roomFor(text.size()));
-    undoHistory.slots[slot].text.assign(text);
+    undoHistory.slots[slot].text = UndoText(text);
     undoHistory.whole = slot;
     return;
   }
   moveWholeTextTo(slot - 1);
-  const SharedEnds ends = sharedEnds(undoHistory.slots[slot - 1].text, text);
+  const SharedEnds ends = undoHistory.slots[slot - 1].text.sharedEndsWith(text);
   passWholeText(slot - 1, slot, ends, text.substr(ends.prefix, text.size() - ends.prefix - ends.suffix));
+}
+
+// Puts a whole text into the control: only the units where it differs from
+// the control's text, widened from the compact form (the one copy made).
+void showWholeText(const UndoText& text) {
+  SharedEnds ends;
+  int length = 0;
+  {
+    LockedDocumentText document(editControl);
+    ends = text.sharedEndsWith(document.text());
+    length = static_cast<int>(document.text().size());
+  }
+  const size_t changed = text.size() - ends.prefix - ends.suffix;
+  replaceRangeWithString(editControl, static_cast<int>(ends.prefix), length - static_cast<int>(ends.suffix),
+                         text.units(ends.prefix, changed));
 }
 
 }  // namespace
 
-size_t historyUnits() {
-  size_t units = 0;
-  for (const UndoSnapshot& slot : undoHistory.slots) units += slot.text.size();
-  return units;
+size_t historyBytes() {
+  size_t bytes = 0;
+  for (const UndoSnapshot& slot : undoHistory.slots) bytes += slot.text.bytes();
+  return bytes;
 }
 
 void captureSnapshot(int slot) {
@@ -128,7 +122,7 @@ void restoreSnapshot(int slot) {
   const UndoSnapshot& snapshot = undoHistory.slots[slot];
   if (!snapshot.filled) return;
   moveWholeTextTo(slot);
-  replaceWholeText(editControl, snapshot.text);
+  showWholeText(snapshot.text);
   selectRange(editControl, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;

@@ -1,6 +1,8 @@
 // The editor's own undo: up to sixteen whole-text snapshots.
 #pragma once
-#include <string>
+#include <cstddef>
+
+#include "editing/undo_history_text.h"
 
 constexpr int UNDO_SLOTS = 16;
 
@@ -9,9 +11,10 @@ constexpr int UNDO_SLOTS = 16;
 // slot keeps only the part that differs from its neighbour on the way to
 // that slot: text = neighbour[0, sharedPrefix) + middle + the neighbour's
 // last sharedSuffix units. Stepping to a neighbour changes only that part.
+// The texts are kept compact (undo_history_text.h).
 struct UndoSnapshot {
   bool filled = false;
-  std::wstring text;  // the whole text, or the differing middle
+  UndoText text;  // the whole text, or the differing middle
   int sharedPrefix = 0;
   int sharedSuffix = 0;
   int selectionStart = 0;
@@ -30,8 +33,8 @@ struct UndoHistory {
 extern UndoHistory undoHistory;
 
 void captureSnapshot(int slot);
-// Units the history holds (for memory measurements).
-size_t historyUnits();
+// The memory the history's texts take (for memory measurements).
+size_t historyBytes();
 void truncateHistory(int from);
 void pushSnapshot();
 void restoreSnapshot(int slot);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <random>
 #include <string>
 #include <vector>
@@ -218,6 +219,41 @@ TEST_F(PuttingText, AnUnchangedTextStillCountsAsAnEdit) {
   EXPECT_TRUE(messages.replacements().empty());
   EXPECT_TRUE(isModified(edited()));
   EXPECT_EQ(caretsAtReports, std::vector<DWORD>{9}) << "reported like any replacement";
+}
+
+// A change that runs to the end of a text held in a string reaches the
+// control from the string itself: a whole document's worth is not copied on
+// the way. Any other is handed over as a copy that ends where it does.
+TEST_F(PuttingText, AChangeToTheEndOfAStringIsReadFromTheString) {
+  const struct {
+    const char* what;
+    const wchar_t* before;
+    std::wstring after;
+    bool givenAsString;  // else as a view
+    size_t from;         // where the replacement starts in after
+    bool fromTheString;
+  } cases[] = {
+      {"to the end, a string", L"abc", L"abcXYZ", true, 3, true},
+      {"to the end, a view", L"abc", L"abcXYZ", false, 3, false},
+      {"before the end, a string", L"abcdef", L"abXYdef", true, 2, false},
+  };
+  for (const auto& c : cases) {
+    SetWindowTextW(edited(), c.before);
+    ControlMessages messages(edited());
+    const int end = static_cast<int>(std::wcslen(c.before));
+    if (c.givenAsString)
+      replaceRangeWithString(edited(), 0, end, c.after);
+    else
+      replaceRange(edited(), 0, end, std::wstring_view(c.after));
+    EXPECT_TRUE(windowText(edited()) == c.after) << c.what;
+    ASSERT_EQ(messages.replacements().size(), 1u) << c.what;
+    const wchar_t* units = messages.replacements()[0].units;
+    const bool inString = units >= c.after.data() && units <= c.after.data() + c.after.size();
+    EXPECT_EQ(inString, c.fromTheString) << c.what;
+    if (inString) {
+      EXPECT_EQ(units, c.after.data() + c.from) << c.what;
+    }
+  }
 }
 
 int positionX(HWND control, LRESULT position) {

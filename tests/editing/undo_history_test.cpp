@@ -154,7 +154,7 @@ TEST_F(Undo, CompactHistoryRestoresEveryStateExactly) {
     endStep();
     states.push_back(editText());
   }
-  EXPECT_LT(historyUnits(), 2 * text.size());
+  EXPECT_LT(historyBytes(), 2 * text.size());  // an ASCII text: one byte a unit
   for (int i = 14; i >= 0; --i) {
     undoStep();
     ASSERT_TRUE(editText() == states[i]) << "state " << i;
@@ -259,47 +259,82 @@ struct WholeTextHistory {
 // Random typing, step ends, undos and redos on a text of many lines: the
 // compact history brings back exactly the states a history of whole texts
 // would, through full slots, dropped states and redo chains cut by typing.
+// The mixed text spans several of the history's pieces, some of one byte a
+// unit and some not, and the typing puts characters above 0xFF, line breaks
+// and halves of surrogate pairs among them.
 TEST_F(Undo, RandomStepsBringBackWhatAHistoryOfWholeTextsWould) {
-  std::wstring start;
-  for (int line = 0; line < 40; ++line) start += L"line " + std::to_wstring(line) + L" of text\r\n";
-  setEditText(start);
-  WholeTextHistory model;
-  std::mt19937 random(7);
-  auto pick = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
-  std::wstring shown = start;
-  for (int round = 0; round < 800; ++round) {
-    switch (pick(9)) {
-      case 0:
-      case 1:
-      case 2:
-      case 3:
-      case 4: {
-        const int caret = pick(static_cast<int>(shown.size()));
-        SendMessageW(editControl, EM_SETSEL, caret, caret);
-        model.edit(shown);
-        const wchar_t typed = pick(3) == 0 ? L'\b' : static_cast<wchar_t>(L'a' + pick(25));
-        typeText(std::wstring(1, typed));
-        shown = editText();
-        break;
+  std::wstring ascii, mixed;
+  for (int line = 0; line < 40; ++line) ascii += L"line " + std::to_wstring(line) + L" of text\r\n";
+  for (int line = 0; line < 400; ++line)
+    mixed += line % 50 == 7 ? L"\u201Cquoted\u201D \u4E2D\u6587 \U0001F600\r\n"
+                            : L"caf\u00E9 line " + std::to_wstring(line) + L"\r\n";
+  const struct {
+    const char* what;
+    std::wstring start;
+    std::wstring typed;  // besides Backspace
+  } walks[] = {
+      {"ASCII", ascii, L"abcdefghijklmnopqrstuvwxyz"},
+      {"mixed", mixed, L"ab\u00E9\u2014\u4E2D\r\xD83D\xDE00"},
+  };
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.what);
+    resetUndoHistory();
+    setEditText(walk.start);
+    WholeTextHistory model;
+    std::mt19937 random(7);
+    auto pick = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    std::wstring shown = walk.start;
+    for (int round = 0; round < 800; ++round) {
+      switch (pick(9)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+          const int caret = pick(static_cast<int>(shown.size()));
+          SendMessageW(editControl, EM_SETSEL, caret, caret);
+          model.edit(shown);
+          const int last = static_cast<int>(walk.typed.size()) - 1;
+          const wchar_t typed = pick(3) == 0 ? L'\b' : walk.typed[pick(last)];
+          typeText(std::wstring(1, typed));
+          shown = editText();
+          break;
+        }
+        case 5:
+        case 6:
+          endStep();
+          model.pending = true;
+          break;
+        case 7:
+          undoStep();
+          shown = model.undo(shown);
+          break;
+        default:
+          redoStep();
+          shown = model.redo(shown);
+          break;
       }
-      case 5:
-      case 6:
-        endStep();
-        model.pending = true;
-        break;
-      case 7:
-        undoStep();
-        shown = model.undo(shown);
-        break;
-      default:
-        redoStep();
-        shown = model.redo(shown);
-        break;
+      ASSERT_TRUE(editText() == shown) << "round " << round;
+      ASSERT_EQ(undoHistory.position, model.position) << "round " << round;
     }
-    ASSERT_TRUE(editText() == shown) << "round " << round;
-    ASSERT_EQ(undoHistory.position, model.position) << "round " << round;
+    EXPECT_GT(model.dropped, 0) << "the walk went through a full history";
   }
-  EXPECT_GT(model.dropped, 0) << "the walk went through a full history";
+}
+
+// The history of a large document of ASCII with a few characters above 0xFF
+// takes about one byte a unit: the whole text and a typed character.
+TEST_F(Undo, KeepsAMostlyAsciiDocumentInAboutOneByteAUnit) {
+  std::wstring text;
+  while (text.size() < 500000) text += L"one line of a document of half a megabyte\r\n";
+  text[1000] = L'\u2014';
+  text.insert(300000, L"\U0001F600");
+  setEditText(text, 200000, 200000);
+  typeText(L"#");
+  undoStep();
+  EXPECT_TRUE(editText() == text);
+  EXPECT_LT(historyBytes(), text.size() * 105 / 100);
+  redoStep();
+  EXPECT_TRUE(editText() == text.substr(0, 200000) + L"#" + text.substr(200000));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ LRESULT CALLBACK ControlMessages::procedure(HWND window, UINT message, WPARAM wP
     CallWindowProcW(self->previous_, window, EM_GETSEL, reinterpret_cast<WPARAM>(&replacement.start),
                     reinterpret_cast<LPARAM>(&replacement.end));
     replacement.text = reinterpret_cast<const wchar_t*>(lParam);
+    replacement.units = reinterpret_cast<const wchar_t*>(lParam);
     self->replacements_.push_back(replacement);
   }
   if (message == WM_SETTEXT) ++self->wholeTexts_;

@@ -10,6 +10,7 @@ struct TextReplacement {
   DWORD start = 0;  // the selection the replacement met
   DWORD end = 0;
   std::wstring text;
+  const wchar_t* units = nullptr;  // where the control read it from
 };
 
 class ControlMessages {
