@@ -37,6 +37,12 @@ struct DocumentState {
   // UTF-8, anything else the ANSI code page. Read once, written back as read.
   int scriptEncoding = 0;
   std::uint32_t lastLoadTime = 0;
+  // The document's file as it was when last opened or saved: its size and
+  // write time (seconds since 1970), 0 and 0 for none.
+  std::uint64_t loadedFileSize = 0;
+  std::uint64_t loadedFileWriteTime = 0;
+  // Whether recovery copies of unsaved changes are kept (recovery_copies.h).
+  int autoRecovery = 1;
 
   const wchar_t* indentString() const { return indentPattern + 1; }
   bool option(int flag) const { return (options & flag) != 0; }

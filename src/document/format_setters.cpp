@@ -8,6 +8,7 @@
 
 #include "document/document_state.h"
 #include "document/encoding_table.h"
+#include "document/recovery_copies.h"
 #include "editing/edit_control.h"
 #include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
@@ -37,11 +38,13 @@ HMENU formatMenu() { return popupHolding(GetMenu(editorWindow()), CMD_AUTO_LINE_
 void setEncoding(int value) {
   documentState.currentEncoding = value;
   markRadioItem(ENCODING_POPUP, ENCODING_ROWS, encodingRowOf(value));
+  recoveryDetailsChanged();
 }
 
 void setLineEnding(int value) {
   documentState.currentLineEnding = value;
   markRadioItem(LINE_ENDING_POPUP, LINE_ENDING_ITEMS, value);
+  recoveryDetailsChanged();
 }
 
 void setIndentation(int wanted) {

@@ -10,6 +10,7 @@
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
+#include "document/recovery_copies.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
 #include "resources/messages.h"
@@ -51,6 +52,7 @@ SaveResult saveDocument(const wchar_t* path) {
   documentEvents.pathChanged(file.c_str());
   SendMessageW(editControl, EM_SETMODIFY, FALSE, 0);
   documentState.lastLoadTime = static_cast<std::uint32_t>(unixTimeNow());
+  noteLoadedFile(file.c_str());
   documentEvents.afterSave(file.c_str());
   return SaveResult::written;
 }

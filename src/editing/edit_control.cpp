@@ -4,6 +4,7 @@
 
 #include "editing/editing_events.h"
 #include "editing/line_index.h"
+#include "editing/text_changes.h"
 #include "editing/modifier_keys.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
@@ -126,7 +127,7 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
       forgetDocumentLines();
       break;
   }
-  return CallWindowProcW(editPreviousProc, window, message, wParam, lParam);
+  return followTextChange(window, editPreviousProc, message, wParam, lParam);
 }
 
 void replaceEditControl(const EditControlSetup& setup) {
@@ -139,7 +140,10 @@ void replaceEditControl(const EditControlSetup& setup) {
 
   HWND edit = createEditControl(setup);
   editControl = edit;
+  // The same text in the new control: the same state of the document.
+  const std::uint64_t version = textVersion();
   SetWindowTextW(edit, text.c_str());
+  restoreTextVersion(version);
   SendMessageW(edit, EM_SETMODIFY, modified, 0);
   showRange(edit, selection.start, selection.end);
 }

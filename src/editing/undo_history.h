@@ -1,5 +1,6 @@
 // The editor's own undo: up to sixteen whole-text snapshots.
 #pragma once
+#include <cstdint>
 #include <string>
 
 constexpr int UNDO_SLOTS = 16;
@@ -17,6 +18,7 @@ struct UndoSnapshot {
   int selectionStart = 0;
   int selectionEnd = 0;
   int secondCursor = -1;  // -1: no second cursor was active
+  std::uint64_t textVersion = 0;  // the state of the text it holds (text_changes.h)
 };
 
 struct UndoHistory {

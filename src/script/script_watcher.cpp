@@ -6,6 +6,8 @@
 #include "resources/resource_ids.h"
 #include "script/script_activity.h"
 
+WatcherEvents watcherEvents;
+
 namespace {
 
 // Keys are polled: RegisterHotKey gets nothing through while the UI thread
@@ -51,8 +53,10 @@ void watchKeys() {
   if (!ourWindowInFront()) return;
   // Ctrl+Break arrives as VK_CANCEL.
   if (breakKey.pressed) interruptScripts();
-  if (deleteKey.pressed && controlKey.heldLately() && shiftKey.heldLately() && uiScriptHold())
-    interruptScripts();
+  if (deleteKey.pressed && controlKey.heldLately() && shiftKey.heldLately()) {
+    if (uiScriptHold()) interruptScripts();
+    watcherEvents.emergencyExit();
+  }
 }
 
 // The hold being asked about, and when to ask.
