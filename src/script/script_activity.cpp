@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lauxlib.h"
+#include "script/script_hooks.h"
 #include "script/script_lock.h"
 #include "script/unseen_characters.h"
 
@@ -32,6 +33,7 @@ struct Registry {
   std::vector<ThreadWork*> active;
   std::uint64_t lastSerial = 0;
   std::uint64_t interruptions = 0;
+  std::vector<std::pair<DWORD, HANDLE>> children;  // the thread that started each
 };
 
 Registry& registry() {
@@ -44,24 +46,24 @@ ThreadWork& thisThread() {
   return work;
 }
 
+std::atomic<int> interruptedWorks{0};
+
+// Called with the registry's guard held.
 void interrupt(ThreadWork& work) {
-  work.interrupted = true;
+  if (!work.interrupted.exchange(true)) ++interruptedWorks;
+  for (const auto& [thread, job] : registry().children)
+    if (thread == work.thread) TerminateJobObject(job, 1);
   registry().interrupts.notify_all();
 }
 
-void scriptHook(lua_State* L, lua_Debug*) {
-  if (scriptInterrupted()) {
-    raiseInterruption(L);
-    return;
-  }
-  if (lua_gethookcount(L) != SCRIPT_HOOK_INTERVAL) installScriptHook(L);  // after an interruption
+}  // namespace
+
+void scriptHookPoint(lua_State*) {
   if (scriptLock().onUiThread()) takeInKeyboardInput();
   if (scriptLock().uiWaiting()) {
     ScriptLockLent handOver;  // the UI thread runs, then this goes on
   }
 }
-
-}  // namespace
 
 ScriptActivity::ScriptActivity() {
   Registry& all = registry();
@@ -88,7 +90,7 @@ ScriptActivity::~ScriptActivity() {
   work.since = outerSince_;
   if (--work.depth > 0) return;
   all.active.erase(std::find(all.active.begin(), all.active.end(), &work));
-  work.interrupted = false;
+  if (work.interrupted.exchange(false)) --interruptedWorks;
   // The run is over: what it was handed binds no later one.
   unseenCharacters().forget();
 }
@@ -117,10 +119,10 @@ void takeInKeyboardInput() {
   GetQueueStatus(QS_KEY);
 }
 
-void installScriptHook(lua_State* L) { lua_sethook(L, scriptHook, LUA_MASKCOUNT, SCRIPT_HOOK_INTERVAL); }
+void installScriptHook(lua_State* L) { installChainedHook(L); }
 
 int raiseInterruption(lua_State* L) {
-  lua_sethook(L, scriptHook, LUA_MASKCOUNT, 1);
+  hookEveryInstruction(L);
   lua_pushstring(L, SCRIPT_INTERRUPTED);
   return lua_error(L);
 }
@@ -143,6 +145,18 @@ void interruptUiScript(std::uint64_t serial) {
 }
 
 bool scriptInterrupted() { return thisThread().interrupted.load(std::memory_order_relaxed); }
+
+bool anyScriptInterrupted() { return interruptedWorks.load(std::memory_order_relaxed) > 0; }
+
+void addScriptChild(HANDLE job) {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  registry().children.emplace_back(GetCurrentThreadId(), job);
+}
+
+void removeScriptChild(HANDLE job) {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  std::erase_if(registry().children, [job](const auto& child) { return child.second == job; });
+}
 
 bool waitUnlessInterrupted(DWORD milliseconds) {
   std::unique_lock<std::mutex> lock(registry().guard);
