@@ -79,26 +79,6 @@ bool failAndRemove(const std::wstring& path) {
 
 std::wstring folderOf(const std::wstring& file) { return file.substr(0, file.find_last_of(L'\\') + 1); }
 
-// The whole copy, written beside path and then moved over it.
-bool writeBaseTo(const std::wstring& path, const Job& job) {
-  const std::wstring fresh = path + L".tmp";
-  {
-    FileHandle file = openForWriting(fresh, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file) return false;
-    const std::string head = copyBaseHead(writer().owner, job.details, static_cast<std::uint32_t>(job.text.size()));
-    const std::string_view text(reinterpret_cast<const char*>(job.text.data()), job.text.size() * sizeof(wchar_t));
-    const std::uint32_t crc = crc32(text, crc32(head));
-    const unsigned char crcBytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
-                                       static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
-    if (!writeAll(file.get(), head.data(), head.size()) || !writeAll(file.get(), text.data(), text.size()) ||
-        !writeAll(file.get(), crcBytes, sizeof crcBytes) || !FlushFileBuffers(file.get()))
-      return failAndRemove(fresh);
-  }
-  if (!MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return failAndRemove(fresh);
-  return true;
-}
-
 bool appendEdit(const std::wstring& path, const Job& job) {
   FileHandle file = openForWriting(path, FILE_APPEND_DATA, OPEN_EXISTING);
   if (!file) return false;
@@ -128,6 +108,10 @@ std::optional<std::wstring> currentFile() {
 }
 
 // Into the copy's own file, else into a new one in the first folder that takes it.
+bool writeBaseTo(const std::wstring& path, const Job& job) {
+  return writeWholeCopy(path, writer().owner, job.details, job.text);
+}
+
 void runBase(const Job& job) {
   const std::optional<std::wstring> old = currentFile();
   baseWritten = old && writeBaseTo(*old, job);
@@ -203,6 +187,26 @@ void queue(Job job) {
 }
 
 }  // namespace
+
+bool writeWholeCopy(const std::wstring& path, const ProcessIdentity& owner, const CopyDetails& details,
+                    std::wstring_view text) {
+  const std::wstring fresh = path + L".tmp";
+  {
+    FileHandle file = openForWriting(fresh, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file) return false;
+    const std::string head = copyBaseHead(owner, details, static_cast<std::uint32_t>(text.size()));
+    const std::string_view units(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    const std::uint32_t crc = crc32(units, crc32(head));
+    const unsigned char crcBytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
+                                       static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
+    if (!writeAll(file.get(), head.data(), head.size()) || !writeAll(file.get(), units.data(), units.size()) ||
+        !writeAll(file.get(), crcBytes, sizeof crcBytes) || !FlushFileBuffers(file.get()))
+      return failAndRemove(fresh);
+  }
+  if (!MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return failAndRemove(fresh);
+  return true;
+}
 
 void startRecoveryWriter(const std::vector<std::wstring>& folders, const ProcessIdentity& owner) {
   Writer& all = writer();

@@ -8,9 +8,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/recovery_format.h"
+
+// The whole copy written beside path, then moved over it: the old copy stays
+// as it was unless the new one is complete. False on failure, with
+// GetLastError telling why and nothing new left in the folder.
+bool writeWholeCopy(const std::wstring& path, const ProcessIdentity& owner, const CopyDetails& details,
+                    std::wstring_view text);
 
 // Starts the thread (once). A new copy goes to the first of the folders
 // that takes it.

@@ -156,7 +156,10 @@ int scriptHookCountOf(lua_State* L) {
   return record ? record->count : 0;
 }
 
-void hookEveryInstruction(lua_State* L) { lua_sethook(L, chainedHook, LUA_MASKCOUNT, 1); }
+void hookEveryInstruction(lua_State* L) {
+  dropRecord(L);
+  lua_sethook(L, chainedHook, LUA_MASKCOUNT, 1);
+}
 
 bool scriptMustStop() { return anyScriptInterrupted() && scriptInterrupted(); }
 

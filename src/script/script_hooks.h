@@ -16,7 +16,8 @@ void setScriptHook(lua_State* L, lua_Hook hook, int mask, int count);
 lua_Hook scriptHookOf(lua_State* L);
 int scriptHookMaskOf(lua_State* L);
 int scriptHookCountOf(lua_State* L);
-// After an interruption: our hook runs at every instruction from now on.
+// An interruption: the script's own hook on L goes with the script, and ours
+// runs at every instruction from now on.
 void hookEveryInstruction(lua_State* L);
 
 // Whether this thread's script work was interrupted; cheap when none is.
