@@ -111,13 +111,16 @@ WaitingForUser::~WaitingForUser() {
   work.since = GetTickCount64();  // the script holds the thread again from now
 }
 
+std::atomic<ULONGLONG> keyboardInputTakenIn{0};
+
 void takeInKeyboardInput() {
-  static ULONGLONG last = 0;
   const ULONGLONG now = GetTickCount64();
-  if (now - last < KEYBOARD_INPUT_MS) return;
-  last = now;
+  if (now - keyboardInputTakenIn.load(std::memory_order_relaxed) < KEYBOARD_INPUT_MS) return;
+  keyboardInputTakenIn.store(now, std::memory_order_relaxed);
   GetQueueStatus(QS_KEY);
 }
+
+ULONGLONG lastKeyboardInputTakenIn() { return keyboardInputTakenIn.load(std::memory_order_relaxed); }
 
 void installScriptHook(lua_State* L) { installChainedHook(L); }
 

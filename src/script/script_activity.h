@@ -47,6 +47,9 @@ class WaitingForUser {
 // sees them. (Wine takes a window's input in only on the window's thread;
 // Windows needs no help.) No message is removed or dispatched.
 void takeInKeyboardInput();
+// When the UI thread last did so (GetTickCount64): long ago while it is
+// inside one native call, when under Wine no thread sees the keys at all.
+ULONGLONG lastKeyboardInputTakenIn();
 // Installs the hook on a state; threads and coroutines made from it inherit
 // it, and no script removes it (script_hooks.h). The hook raises the
 // interruption and lets the UI thread have the lock.

@@ -13,6 +13,11 @@
 // How long a script holds the UI thread before the first question; each Wait
 // doubles the time until the next.
 constexpr ULONGLONG FIRST_QUESTION_MS = 5000;
+// A script's hold in which the UI thread has taken in no keys for this long
+// sits in one native call: the question comes then, since under Wine only a
+// window of the watcher's own lets it see the keys (Ctrl+Shift+Delete among
+// them) while the UI thread reads none.
+constexpr ULONGLONG NOT_ANSWERING_MS = 1000;
 
 // What the watcher asks of the layers above, which install it at start.
 struct WatcherEvents {
