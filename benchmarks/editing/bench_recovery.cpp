@@ -202,12 +202,15 @@ void printRow(const char* name, const Figures& figures) {
 }  // namespace
 
 int main() {
+  // A run ended early leaves its copy, which start-up would ask about.
+  discardCopies(orphanedCopies());
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   std::wstring text;
   text.reserve(static_cast<size_t>(LINES) * 82);
   for (int line = 0; line < LINES; ++line) text.append(80, L'x').append(L"\r\n");
   SetWindowTextW(editControl, text.c_str());
   std::printf("document: %zu characters\n", text.size());
+  std::fflush(stdout);
   text = std::wstring();
 
   // Rounds taken in turn, so that the machine's load falls on both alike;
@@ -222,6 +225,8 @@ int main() {
         ExitProcess(1);
       }
       (copies ? on : off).insert((copies ? on : off).end(), waits.begin(), waits.end());
+      std::printf("  round %d, copies %-3s median %8.2f ms\n", round + 1, copies ? "on" : "off",
+                  figuresOf(waits).median);
     }
   const Figures offFigures = figuresOf(off), onFigures = figuresOf(on);
   std::printf("%-36s %10s %10s\n", "key press to character, 32 MB", "median_ms", "worst_ms");

@@ -17,6 +17,7 @@
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
+#include "document/recovery_files.h"
 #include "document/file_access.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
@@ -169,6 +170,8 @@ void printFigures(const Probe& probe, const std::vector<double>& idle, const std
 }  // namespace
 
 int main() {
+  // A run ended early leaves a recovery copy, which start-up would ask about.
+  discardCopies(orphanedCopies());
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   SetWindowTextW(editControl, L"0123456789\r\n");
   SendMessageW(editControl, EM_SETSEL, 12, 12);

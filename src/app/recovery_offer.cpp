@@ -132,10 +132,7 @@ bool offerRecoveryCopies(const std::optional<std::wstring>& commandLineFile, int
   switch (askAboutCopies(copies, showCommand)) {
     case RecoveryAnswer::keep: return false;
     case RecoveryAnswer::discard:
-      for (const FoundCopy& found : copies) {
-        DeleteFileW(found.file.c_str());
-        RemoveDirectoryW(found.file.substr(0, found.file.find_last_of(L'\\')).c_str());  // once empty
-      }
+      discardCopies(copies);
       return false;
     case RecoveryAnswer::restore: break;
   }

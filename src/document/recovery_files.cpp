@@ -128,3 +128,10 @@ std::optional<FoundCopy> orphanedCopy(const std::wstring& name) {
     if (std::optional<FoundCopy> copy = orphanAt(folder + name)) return copy;
   return std::nullopt;
 }
+
+void discardCopies(const std::vector<FoundCopy>& copies) {
+  for (const FoundCopy& found : copies) {
+    DeleteFileW(found.file.c_str());
+    RemoveDirectoryW(found.file.substr(0, found.file.find_last_of(L'\\')).c_str());  // only once empty
+  }
+}

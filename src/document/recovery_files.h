@@ -32,3 +32,5 @@ struct FoundCopy {
 std::vector<FoundCopy> orphanedCopies();
 // The orphaned copy of that file name (no folder) in any of the folders.
 std::optional<FoundCopy> orphanedCopy(const std::wstring& name);
+// Deletes the copies, and each folder they leave empty.
+void discardCopies(const std::vector<FoundCopy>& copies);

@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   // Test programs that start the editor inside them and end without its
   // clean exit leave their recovery copies beside them; the next one would
   // start with the question about them. Copies of live processes stay.
-  for (const FoundCopy& found : orphanedCopies()) DeleteFileW(found.file.c_str());
+  discardCopies(orphanedCopies());
   return RUN_ALL_TESTS();
 }

@@ -40,7 +40,9 @@ for code in "${stuck_cases[@]}"; do
   target=$id
   question=$(find_window "^Welo$") && target=$question
   start=$(date +%s%N)
-  keys "$target" ctrl+shift+Delete
+  # Held as long as a person holds a key, not the instant xdotool key takes.
+  xdotool windowfocus --sync "$target" 2>/dev/null
+  xdotool keydown ctrl+shift+Delete; sleep 0.15; xdotool keyup ctrl+shift+Delete
   box=$(wait_window "^Error$") || { fail "no backup message for: $code"; exit 1; }
   shown=$(( ($(date +%s%N) - start) / 1000000 ))
   echo "  $shown ms to the backup's message: ${code//$'\n'/ }"
