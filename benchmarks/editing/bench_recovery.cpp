@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../key_presses.h"
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
@@ -34,28 +35,6 @@ constexpr int ROUNDS = 3;
 constexpr DWORD GAP_MS = 100;
 constexpr DWORD STEADY_MS = 30000;
 constexpr int SAMPLES = 10;
-
-LARGE_INTEGER now() {
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter;
-}
-
-double msBetween(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pressKey(WORD key) {
-  INPUT inputs[2] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
 
 HANDLE arrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 LARGE_INTEGER arrival;
@@ -136,34 +115,6 @@ std::uint64_t grownBy(const std::wstring& file, std::uint64_t& size) {
   return written;
 }
 
-// The owner at the start of a copy's file.
-std::optional<ProcessIdentity> ownerOf(const std::wstring& file) {
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  char head[64] = {};
-  DWORD read = 0;
-  ReadFile(handle, head, sizeof head, &read, nullptr);
-  CloseHandle(handle);
-  return copyOwner(std::string_view(head, read));
-}
-
-std::wstring ownCopyFile() {
-  for (const std::wstring& folder : recoveryFolders()) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"welo-*.copy").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) continue;
-    std::wstring found;
-    do {
-      const std::wstring file = folder + entry.cFileName;
-      if (ownerOf(file) == thisProcess()) found = file;
-    } while (found.empty() && FindNextFileW(search, &entry));
-    FindClose(search);
-    if (!found.empty()) return found;
-  }
-  return {};
-}
-
 // From one key to the copy's file growing by it; one sample a key, with a
 // pause after each longer than the copy waits for.
 std::vector<double> keyToDisk(const std::wstring& file) {
@@ -242,7 +193,7 @@ int main() {
 
   // Steady typing once the whole copy is written: what the copy's file gets,
   // an edit appended to it or the whole of it written anew.
-  const std::wstring file = ownCopyFile();
+  const std::wstring file = writtenCopyFile().value_or(L"");
   std::uint64_t written = 0;
   int typed = 0;
   whileLooping([&] {

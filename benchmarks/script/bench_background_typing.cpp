@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../key_presses.h"
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
@@ -43,18 +44,6 @@ constexpr char EDITING_RUNS[] =
     "  end)\n"
     "end\n";
 
-LARGE_INTEGER now() {
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter;
-}
-
-double msBetween(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // A key to press, and the message whose handling completes its effect.
 struct Probe {
   const char* name;
@@ -66,16 +55,6 @@ const Probe PROBES[] = {
     {"key press to character", 'A', WM_CHAR},
     {"Down to its onUpDown handler", VK_DOWN, WM_KEYUP},
 };
-
-void pressKey(WORD key) {
-  INPUT inputs[2] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
 
 // Set by the UI thread once the probe's message has been handled.
 HANDLE arrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);

@@ -268,6 +268,8 @@ bool waitForCopyWrites(DWORD timeoutMs) {
   return all.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return all.jobs.empty() && !all.busy; });
 }
 
+std::optional<std::wstring> writtenCopyFile() { return currentFile(); }
+
 std::optional<RecoveryCopy> writtenCopy() {
   const std::optional<std::wstring> file = currentFile();
   if (!file) return std::nullopt;

@@ -45,3 +45,5 @@ std::optional<CopyFailure> takeCopyFailure();
 bool waitForCopyWrites(DWORD timeoutMs);
 // The copy as written, read back from its file. Any thread.
 std::optional<RecoveryCopy> writtenCopy();
+// The file the copy is written to, once it has one. Any thread.
+std::optional<std::wstring> writtenCopyFile();

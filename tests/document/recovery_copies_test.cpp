@@ -19,23 +19,6 @@
 
 namespace {
 
-// The copy file of this process, among the copies of every test program.
-std::wstring ownCopyFile() {
-  for (const std::wstring& folder : recoveryFolders()) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"welo-*.copy").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) continue;
-    std::wstring found;
-    do {
-      const std::wstring file = folder + entry.cFileName;
-      if (copyOwner(readBytes(file)) == thisProcess()) found = file;
-    } while (found.empty() && FindNextFileW(search, &entry));
-    FindClose(search);
-    if (!found.empty()) return found;
-  }
-  return {};
-}
-
 class RecoveryCopies : public DocumentTest {
  protected:
   void SetUp() override {
@@ -89,7 +72,7 @@ TEST_F(RecoveryCopies, LargeDocumentsAreCopiedWholeOnceThenByWhatChanged) {
   setEditText(std::wstring(200000, L'x') + L"\r\nend", 0, 0);
   SendMessageW(editControl, EM_SETMODIFY, TRUE, 0);
   ASSERT_TRUE(copyNow());
-  const std::wstring file = ownCopyFile();
+  const std::wstring file = writtenCopyFile().value_or(L"");
   const std::uint64_t whole = fileStamp(file.c_str())->size;
   EXPECT_GT(whole, 400000u);
   showRange(editControl, 200005, 200005);
@@ -97,7 +80,7 @@ TEST_F(RecoveryCopies, LargeDocumentsAreCopiedWholeOnceThenByWhatChanged) {
   std::optional<RecoveryCopy> copy = copyNow();
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->text, std::wstring(200000, L'x') + L"\r\nend!");
-  EXPECT_EQ(ownCopyFile(), file);
+  EXPECT_EQ(writtenCopyFile(), file);
   EXPECT_LT(fileStamp(file.c_str())->size - whole, 200u) << "the edit was not appended alone";
 }
 

@@ -190,6 +190,23 @@ TEST_F(ScriptInterrupt, TheQuestionAboutAHeldUiThreadWaitsThenStops) {
   EXPECT_GE(stop.seconds, 2 * wait.seconds);
 }
 
+// A script inside one native call takes in no keys, which under Wine only
+// the question's own window then sees: it is asked about after a second.
+TEST_F(ScriptInterrupt, AScriptInOneNativeCallIsAskedAboutAfterASecond) {
+  HangWatchdog watchdog;
+  Answer stop;
+  std::thread answering([&] { stop = answerQuestion(IDOK, 20000); });
+  const ULONGLONG start = GetTickCount64();
+  const std::optional<std::string> error = runLua("os.execute('ping -n 30 127.0.0.1 > nul')");
+  const ULONGLONG took = GetTickCount64() - start;
+  answering.join();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind(SCRIPT_INTERRUPTED, 0), 0u) << *error;
+  EXPECT_EQ(stop.title, L"Welo");
+  EXPECT_GE(took, NOT_ANSWERING_MS);
+  EXPECT_LT(took, FIRST_QUESTION_MS);
+}
+
 // A script that lets the UI thread go by itself takes its question away; one
 // that waits for the user's answer holds nothing meanwhile and is not asked about.
 TEST_F(ScriptInterrupt, TheQuestionIsOnlyForAScriptThatStillHoldsTheUiThread) {
