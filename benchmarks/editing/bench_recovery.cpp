@@ -3,8 +3,8 @@
 // apart, as steady typing; each round from a freshly opened document, so the
 // first key takes the undo history's copy) with copies off and on, and their
 // ratio; the UI
-// thread's share of one hand-over; the bytes the process writes per minute of
-// steady typing, against the bytes typed; and the time from the last key to
+// thread's share of one hand-over; the bytes written to the copy per minute
+// of steady typing, against the bytes typed; and the time from the last key to
 // the copy on disk, against the pause the copy waits for.
 //   xvfb-run -a wine build/benchmarks/editing/bench_recovery.exe
 #include <windows.h>
@@ -209,7 +209,9 @@ int main() {
   });
   const double perMinute = 60000.0 / STEADY_MS;
   std::printf("%-36s %10s %10s %10s\n", "steady typing, 32 MB", "typed_B/min", "copy_B/min", "ratio");
-  std::printf("  %-34s %10.0f %10.0f %10.1f\n", "10 keys a second", typed * 2 * perMinute, written * perMinute,
+  char pace[64];
+  std::snprintf(pace, sizeof pace, "%.1f keys a second", typed * 1000.0 / STEADY_MS);
+  std::printf("  %-34s %10.0f %10.0f %10.1f\n", pace, typed * 2 * perMinute, written * perMinute,
               static_cast<double>(written) / (typed * 2));
 
   const std::vector<double> delays = whileLooping([&] { return keyToDisk(file); });

@@ -102,6 +102,9 @@ void notePending() {
   session.pending = true;
   session.lastChange = now;
   keepTicking();
+  // Timer messages come only once no input waits: typing that keeps the UI
+  // thread busy would hold them back for good.
+  if (now - session.firstPending >= MAX_COPY_DELAY_MS) copyDocumentNow();
 }
 
 }  // namespace

@@ -44,6 +44,37 @@ activate "$first_id"
 close_answering "$first_id" n || exit 1
 [ -z "$(copies)" ] || fail "copies left: [$(copies)]" || exit 1
 
+# Two editors killed: the first copy comes back here, the other in a new window.
+killed=
+for name in a b; do
+  doc=$sandbox/$name.txt
+  open_doc || exit 1
+  keys "$id" End
+  type_text "$id" " again"
+  sleep 2.5
+  killed="$killed $welo_pid"
+done
+for welo_pid in $killed; do hard_kill; done
+[ "$(copies | wc -l)" = 2 ] || fail "not two copies: [$(copies)]" || exit 1
+start_welo
+question=$(recovery_question) || exit 1
+said=$(run_tool dialog_text "Recover unsaved text" 2>/dev/null)
+[[ "$said" == "Welo ended before 2 texts were saved."*"a.txt, copied "*"b.txt, copied "* ]] ||
+  fail "the question says [$said]" || exit 1
+keys "$question" Return
+here=$(wait_window "^a.txt - Welo$") || exit 1
+other=$(wait_window "^b.txt - Welo$") || exit 1
+sleep 1
+activate "$here"
+save_and_check "$here" "$sandbox/a.txt" 'a again' || exit 1
+activate "$other"
+save_and_check "$other" "$sandbox/b.txt" 'b again' || exit 1
+keys "$other" alt+F4
+wait_gone "^b.txt - Welo$" || exit 1
+activate "$here"
+close_welo "$here" || exit 1
+[ -z "$(copies)" ] || fail "copies left after both were saved: [$(copies)]" || exit 1
+
 # A file where the folder would be: the copy goes to %LOCALAPPDATA%\Welo\recovery.
 : > "$sandbox/recovery"
 mkdir "$sandbox/local"
