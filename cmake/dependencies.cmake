@@ -14,11 +14,20 @@ endforeach()
 file(GLOB WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/*.c)
 list(REMOVE_ITEM WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/lua.c ${WELO_LUA_DIR}/src/luac.c ${WELO_LUA_DIR}/src/print.c)
 set_source_files_properties(${WELO_LUA_SOURCES} PROPERTIES LANGUAGE CXX)
-# Two shims leave the unpacked sources as they come: ldo.c is built through
-# one that gives native memory failures Lua's memory error, and every source
-# gets the file-name calls that take script text (cmake/lua).
-list(REMOVE_ITEM WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/ldo.c)
-add_library(welo_lua STATIC ${WELO_LUA_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/lua/ldo_memory_errors.cpp)
+# Shims leave the unpacked sources as they come (cmake/lua): ldo.c is built
+# through one that gives native memory failures Lua's memory error; ldblib.c
+# through one that keeps the editor's hook when a script sets its own; lvm.c
+# and lstrlib.c through ones that let an interrupted script stop where Lua
+# holds hooks back or inside one long string call; and every source gets the
+# file-name calls that take script text.
+foreach(shimmed ldo ldblib lvm lstrlib)
+  list(REMOVE_ITEM WELO_LUA_SOURCES ${WELO_LUA_DIR}/src/${shimmed}.c)
+endforeach()
+add_library(welo_lua STATIC ${WELO_LUA_SOURCES}
+            ${CMAKE_CURRENT_LIST_DIR}/lua/ldo_memory_errors.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/lua/ldblib_chained_hooks.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/lua/lvm_interruptible.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/lua/lstrlib_interruptible.cpp)
 target_include_directories(welo_lua SYSTEM PUBLIC ${WELO_LUA_DIR}/src)
 target_include_directories(welo_lua PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(welo_lua PRIVATE -w -include ${CMAKE_CURRENT_LIST_DIR}/lua/file_names_shim.h)

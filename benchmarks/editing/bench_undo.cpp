@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "document/recovery_files.h"
 #include "editing/edit_control.h"
 #include "editing/undo_history.h"
 
@@ -37,6 +38,8 @@ void typeAt(int position, wchar_t c) {
 }  // namespace
 
 int main() {
+  // A run ended early leaves a recovery copy, which start-up would ask about.
+  discardCopies(orphanedCopies());
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   const std::wstring text = makeDocument();
   auto start = std::chrono::steady_clock::now();

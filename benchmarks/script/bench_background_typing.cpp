@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "../key_presses.h"
 #include "app/editor_state.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
+#include "document/recovery_files.h"
 #include "document/file_access.h"
 #include "editing/edit_control.h"
 #include "lauxlib.h"
@@ -42,18 +44,6 @@ constexpr char EDITING_RUNS[] =
     "  end)\n"
     "end\n";
 
-LARGE_INTEGER now() {
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter;
-}
-
-double msBetween(LARGE_INTEGER from, LARGE_INTEGER to) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // A key to press, and the message whose handling completes its effect.
 struct Probe {
   const char* name;
@@ -65,16 +55,6 @@ const Probe PROBES[] = {
     {"key press to character", 'A', WM_CHAR},
     {"Down to its onUpDown handler", VK_DOWN, WM_KEYUP},
 };
-
-void pressKey(WORD key) {
-  INPUT inputs[2] = {};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
 
 // Set by the UI thread once the probe's message has been handled.
 HANDLE arrived = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -169,6 +149,8 @@ void printFigures(const Probe& probe, const std::vector<double>& idle, const std
 }  // namespace
 
 int main() {
+  // A run ended early leaves a recovery copy, which start-up would ask about.
+  discardCopies(orphanedCopies());
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   SetWindowTextW(editControl, L"0123456789\r\n");
   SendMessageW(editControl, EM_SETSEL, 12, 12);

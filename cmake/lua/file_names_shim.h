@@ -9,7 +9,11 @@
 
 #define fopen scriptFileOpen
 #define freopen scriptFileReopen
-#define _popen scriptPipeOpen
+// These three are used where the calling script's state is L: interrupting
+// the script ends the command and raises the interruption in L.
+#define _popen(command, mode) scriptPipeOpen(L, command, mode)
+#define _pclose(stream) scriptPipeClose(L, stream)
+#define system(command) scriptSystemCommand(L, command)
 #define remove scriptFileRemove
 #define rename scriptFileRename
 #define tmpnam scriptTemporaryName
@@ -18,7 +22,6 @@
 #undef L_tmpnam
 #define L_tmpnam SCRIPT_TEMPORARY_NAME_BYTES
 #define getenv scriptEnvironmentValue
-#define system scriptSystemCommand
 #define GetModuleFileNameA scriptModuleFileName
 #define LoadLibraryA scriptLoadLibrary
 #define FormatMessageA scriptFormatMessage

@@ -3,8 +3,10 @@
 #include <cwchar>
 
 namespace {
+
 // The blanks of the C locale; other spaces belong to names.
 bool isBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
 }  // namespace
 
 const wchar_t* commandLineArguments(const wchar_t* commandLine) {
@@ -17,17 +19,39 @@ const wchar_t* commandLineArguments(const wchar_t* commandLine) {
   return p;
 }
 
+namespace {
+
+// A switch is the slash, any blanks and a run of non-blanks; the character
+// after it goes with it. Returns the run, and moves p past the switch.
+std::wstring takeSwitch(const wchar_t*& p) {
+  ++p;
+  while (*p && isBlank(*p)) ++p;
+  const wchar_t* start = p;
+  while (*p && !isBlank(*p)) ++p;
+  std::wstring text(start, p);
+  if (*p) ++p;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::wstring> commandLineSwitch(const wchar_t* commandLine, const wchar_t* name) {
+  const std::wstring prefix = std::wstring(name) + L":";
+  for (const wchar_t* p = commandLine ? commandLine : L""; *p == L'/';) {
+    const std::wstring text = takeSwitch(p);
+    if (text.size() > prefix.size() && _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0)
+      return text.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
 std::wstring commandLineFileName(const wchar_t* commandLine) {
   if (!commandLine) return {};
   const wchar_t* p = commandLine;
-  // A switch is the slash, any blanks and a run of non-blanks; the character
-  // after it goes with it. Switches carry no meaning.
+  // Switches carry no meaning for the file name.
   while (*p == L'/') {
-    ++p;
-    while (*p && isBlank(*p)) ++p;
+    takeSwitch(p);
     if (!*p) return {};
-    while (*p && !isBlank(*p)) ++p;
-    if (*p) ++p;
   }
   if (*p == L'"') {
     ++p;

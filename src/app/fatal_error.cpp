@@ -5,14 +5,16 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 
 #include "app/editor_state.h"
 #include "document/file_access.h"
 #include "document/program_folder.h"
+#include "document/recovery_copies.h"
 #include "editing/edit_control.h"
 #include "resources/messages.h"
+#include "resources/resource_ids.h"
 
 const int fatalMelody[FATAL_MELODY_STEPS] = {12,  -50, -50, -50, 4,   -50, -50, -50, 5,   -50,
                                              -50, -50, 6,   -50, -50, -50, 7,   -50, 9,   11,
@@ -24,10 +26,15 @@ constexpr DWORD STEP_MS = 120;
 // How long a faulting background thread waits for the main thread to hand
 // over the text; a main thread stuck for longer will not answer at all.
 constexpr UINT TEXT_WAIT_MS = 3000;
+// After the emergency handover went unanswered, the UI thread gets one more
+// short chance to hand over its text (it may still serve sent messages).
+constexpr UINT STUCK_TEXT_WAIT_MS = 200;
+constexpr DWORD HANDOVER_POLL_MS = 10;
 
 std::atomic<DWORD> handlingThread{0};
+std::wstring backupFolder;  // fixed at start-up, with its final backslash
 
-void playFatalMelody() {
+DWORD WINAPI playFatalMelody(void*) {
   for (int value : fatalMelody) {
     if (value < -99) break;
     if (value <= -50)
@@ -35,6 +42,12 @@ void playFatalMelody() {
     else
       Beep(noteFrequency(value), STEP_MS);
   }
+  return 0;
+}
+
+// On a thread of its own: the backup and the message need not wait for it.
+void startFatalMelody() {
+  if (HANDLE thread = CreateThread(nullptr, 0, playFatalMelody, nullptr, 0, nullptr)) CloseHandle(thread);
 }
 
 bool onMainThread() {
@@ -43,18 +56,47 @@ bool onMainThread() {
 
 // Through the main thread's control, with a time limit when asked from
 // another thread, so a blocked main thread cannot keep the process alive.
-std::optional<std::wstring> editorTextForBackup() {
+std::optional<std::wstring> controlTextForBackup(UINT waitMs) {
   HWND edit = editControl;
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, TEXT_WAIT_MS, &length))
+  if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, waitMs, &length))
     return std::nullopt;
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   if (!SendMessageTimeoutW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, TEXT_WAIT_MS, &copied))
+                           SMTO_ABORTIFHUNG, waitMs, &copied))
     return std::nullopt;
   text.resize(copied);
   return text;
+}
+
+std::optional<std::wstring> textForBackup(UINT waitMs) {
+  if (std::optional<std::wstring> text = controlTextForBackup(waitMs)) return text;
+  return latestRecoveryText();
+}
+
+std::wstring currentFolder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+[[noreturn]] void runFatalError(UINT textWaitMs) {
+  DWORD expected = 0;
+  if (!handlingThread.compare_exchange_strong(expected, GetCurrentThreadId())) {
+    // A second fault while the first is being handled: on the same thread
+    // there is nothing left to try; another thread waits for the first to end.
+    if (expected == GetCurrentThreadId()) ExitProcess(1);
+    Sleep(INFINITE);
+  }
+  startFatalMelody();
+  std::optional<std::wstring> where;
+  if (std::optional<std::wstring> text = textForBackup(textWaitMs)) where = writeBackup(*text);
+  // From another thread the box has no owner, so it needs nothing of the main thread.
+  HWND owner = onMainThread() ? editor.mainWindow : nullptr;
+  MessageBoxW(owner, fatalErrorMessage(where).c_str(), CAPTION_ERROR, MB_ICONERROR | MB_SETFOREGROUND);
+  std::exit(1);
 }
 
 void onSignal(int signalNumber) { handleFatalError(signalNumber); }
@@ -69,7 +111,8 @@ int noteFrequency(int semitones) {
 }
 
 std::optional<std::wstring> writeBackup(const std::wstring& text) {
-  const std::wstring places[] = {BACKUP_FILE_NAME, pathBesideProgram(BACKUP_FILE_NAME),
+  const std::wstring folder = backupFolder.empty() ? currentFolder() : backupFolder;
+  const std::wstring places[] = {folder + BACKUP_FILE_NAME, pathBesideProgram(BACKUP_FILE_NAME),
                                  temporaryFolder() + BACKUP_FILE_NAME};
   for (const std::wstring& place : places)
     if (writeWholeFile(place.c_str(), text.data(), text.size() * sizeof(wchar_t))) return place;
@@ -85,24 +128,25 @@ std::wstring fatalErrorMessage(const std::optional<std::wstring>& where) {
   return message + FATAL_ERROR_APOLOGY;
 }
 
-void handleFatalError(int) {
-  DWORD expected = 0;
-  if (!handlingThread.compare_exchange_strong(expected, GetCurrentThreadId())) {
-    // A second fault while the first is being handled: on the same thread
-    // there is nothing left to try; another thread waits for the first to end.
-    if (expected == GetCurrentThreadId()) ExitProcess(1);
-    Sleep(INFINITE);
+void handleFatalError(int) { runFatalError(TEXT_WAIT_MS); }
+
+void emergencyExit() {
+  if (handlingThread.load() == 0) handleFatalError(0);
+}
+
+void emergencyExitFromWatcher() {
+  if (handlingThread.load() != 0) return;
+  PostMessageW(editor.mainWindow, WM_COMMAND, CMD_FATAL_ERROR, 0);
+  const ULONGLONG until = GetTickCount64() + EMERGENCY_HANDOVER_MS;
+  while (GetTickCount64() < until) {
+    if (handlingThread.load() != 0) return;
+    Sleep(HANDOVER_POLL_MS);
   }
-  playFatalMelody();
-  std::optional<std::wstring> where;
-  if (std::optional<std::wstring> text = editorTextForBackup()) where = writeBackup(*text);
-  // From another thread the box has no owner, so it needs nothing of the main thread.
-  HWND owner = onMainThread() ? editor.mainWindow : nullptr;
-  MessageBoxW(owner, fatalErrorMessage(where).c_str(), CAPTION_ERROR, MB_ICONERROR | MB_SETFOREGROUND);
-  std::exit(1);
+  runFatalError(STUCK_TEXT_WAIT_MS);
 }
 
 void installFatalErrorHandlers() {
+  backupFolder = currentFolder();
   std::signal(SIGSEGV, onSignal);
   std::signal(SIGFPE, onSignal);
   std::signal(SIGILL, onSignal);

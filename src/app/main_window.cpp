@@ -193,7 +193,7 @@ void runCommand(int id) {
     case CMD_ABOUT:
       MessageBoxW(editor.mainWindow, ABOUT_TEXT, CAPTION_ABOUT, MB_ICONINFORMATION);
       break;
-    case CMD_FATAL_ERROR: handleFatalError(0);
+    case CMD_FATAL_ERROR: emergencyExit(); break;
   }
 }
 

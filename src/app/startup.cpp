@@ -10,6 +10,7 @@
 #include "app/format_menu.h"
 #include "app/main_window.h"
 #include "app/other_instances.h"
+#include "app/recovery_offer.h"
 #include "app/screen_dpi.h"
 #include "app/status_line.h"
 #include "app/window_fonts.h"
@@ -22,6 +23,7 @@
 #include "document/open_document.h"
 #include "document/program_folder.h"
 #include "editing/document_control.h"
+#include "document/recovery_copies.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
 #include "editing/window_placement.h"
@@ -30,6 +32,7 @@
 #include "resources/resource_ids.h"
 #include "script/editor_events.h"
 #include "script/script_host.h"
+#include "script/script_watcher.h"
 #include "script_objects/accelerator_edits.h"
 #include "script_objects/custom_command_table.h"
 #include "script_objects/script_bindings.h"
@@ -92,19 +95,34 @@ void checkFormatOptions() {
     CheckMenuItem(format, item.command, MF_BYCOMMAND | (documentState.option(item.flag) ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void openCommandLineFile(const wchar_t* commandLine) {
+// The command line's file, made full now, so the name keeps naming this file
+// whatever the current folder later becomes.
+std::optional<std::wstring> commandLinePath(const wchar_t* commandLine) {
   const std::wstring name = commandLineFileName(commandLine);
-  if (name.empty()) return;
-  // Full now, so the name keeps naming this file whatever the current
-  // folder later becomes.
-  const std::optional<std::wstring> path = fullPath(name.c_str());
-  if (!path) return;
-  // A new file takes its name now and is created by the first save; a file
-  // that exists but could not be opened must not, or that save would
-  // overwrite it with the empty document.
-  leaveToInstanceThatHas(path->c_str());
-  const bool opened = openDocument(path->c_str(), OPEN_QUIET);
-  if (opened || GetFileAttributesW(path->c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path->c_str());
+  if (name.empty()) return std::nullopt;
+  return fullPath(name.c_str());
+}
+
+// A new file takes its name now and is created by the first save; a file
+// that exists but could not be opened must not, or that save would
+// overwrite it with the empty document.
+void openCommandLineFile(const std::wstring& path) {
+  const bool opened = openDocument(path.c_str(), OPEN_QUIET);
+  if (opened || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) setDocumentPath(path.c_str());
+}
+
+// Another window that has the file takes it, before anything is asked here;
+// then texts never saved are offered back, and the file opens unless its own
+// copy was restored instead.
+void openFirstDocument(const wchar_t* commandLine, int showCommand) {
+  const std::optional<std::wstring> path = commandLinePath(commandLine);
+  if (path) leaveToInstanceThatHas(path->c_str());
+  if (const std::optional<std::wstring> copy = commandLineSwitch(commandLine, RESTORE_SWITCH)) {
+    restoreNamedCopy(*copy);
+    return;
+  }
+  if (offerRecoveryCopies(path, showCommand)) return;
+  if (path) openCommandLineFile(*path);
 }
 
 // What the window follows: the title and recent files the document's path,
@@ -114,6 +132,8 @@ void installWindowEvents() {
   documentEvents.pathChanged = showDocumentPath;
   documentEvents.formatChanged = showFormatSettings;
   editingEvents.stateChanged = updateStatusLine;
+  editingEvents.textChanged = recoveryTextChanged;
+  watcherEvents.emergencyExit = emergencyExitFromWatcher;
   editingEvents.keyPressed = statusKeyPressed;
   editingEvents.keyReleased = statusKeyReleased;
 }
@@ -140,6 +160,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
 
   documentState.configPath = pathBesideProgram(L"welo.ini");
   readConfiguration(documentState.configPath.c_str());
+  startRecoveryCopies();
   editor.editorFont = createEditorFont(documentState.fontFace, documentState.fontSize, editor.dpi);
   editControl = createEditControl(editControlSetup());
   editor.acceleratorTable = LoadAcceleratorsW(instance, L"accel");
@@ -153,7 +174,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   setDocumentPath(nullptr);
   updateRecentFiles(nullptr);
   startScriptHost(scriptBindings);
-  openCommandLineFile(commandLine);
+  openFirstDocument(commandLine, showCommand);
 
   std::printf("Init time = %d ms\r\n", static_cast<int>(GetTickCount64() - startTime));
   std::fflush(stdout);
@@ -163,6 +184,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
 }
 
 void shutdownEditor() {
+  endRecoveryCopies();
   saveConfigurationAtExit(documentState.configPath.c_str());
   deleteWindowFonts();
 }

@@ -38,6 +38,12 @@ struct DocumentState {
   // UTF-8, anything else the ANSI code page. Read once, written back as read.
   int scriptEncoding = 0;
   UnixSeconds lastLoadTime = 0;  // the last open or save
+  // The document's file as it was when last opened or saved: its size and
+  // write time (seconds since 1970), 0 and 0 for none.
+  std::uint64_t loadedFileSize = 0;
+  UnixSeconds loadedFileWriteTime = 0;
+  // Whether recovery copies of unsaved changes are kept (recovery_copies.h).
+  int autoRecovery = 1;
 
   const wchar_t* indentString() const { return indentPattern + 1; }
   bool option(int flag) const { return (options & flag) != 0; }

@@ -209,6 +209,16 @@ UnixSeconds fileWriteTime(const wchar_t* path) {
   return secondsSince1970(written);
 }
 
+std::optional<FileStamp> fileStamp(const wchar_t* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  FileStamp stamp;
+  stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.writeTime = secondsSince1970(data.ftLastWriteTime);
+  return stamp;
+}
+
 UnixSeconds unixTimeNow() {
   FILETIME now = {};
   GetSystemTimeAsFileTime(&now);

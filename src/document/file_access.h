@@ -55,6 +55,14 @@ std::optional<std::wstring> fullPath(const wchar_t* path);
 // The system's own sentence for an error code, as GetLastError gives them.
 std::wstring systemErrorText(unsigned long error);
 
+// A file's size and the whole seconds since 1970-01-01 UTC of its last
+// write, as the folder lists them (the file need not be opened).
+struct FileStamp {
+  std::uint64_t size = 0;
+  UnixSeconds writeTime = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> fileStamp(const wchar_t* path);
 // Whole seconds since 1970 of the file's last write; 0 when the file cannot be opened exclusively or its
 // time cannot be read.
 UnixSeconds fileWriteTime(const wchar_t* path);

@@ -5,16 +5,19 @@
 
 #include "document/document_events.h"
 #include "document/document_state.h"
+#include "document/recovery_copies.h"
 #include "editing/edit_control.h"
 
 void setEncoding(int value) {
   documentState.currentEncoding = value;
   documentEvents.formatChanged();
+  recoveryDetailsChanged();
 }
 
 void setLineEnding(int value) {
   documentState.currentLineEnding = value;
   documentEvents.formatChanged();
+  recoveryDetailsChanged();
 }
 
 void setIndentation(int wanted) {

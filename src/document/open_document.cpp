@@ -8,6 +8,7 @@
 #include "document/file_access.h"
 #include "document/file_dialog.h"
 #include "document/format_setters.h"
+#include "document/recovery_copies.h"
 #include "document/save_document.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
@@ -112,6 +113,7 @@ bool openDocument(const wchar_t* path, int mode) {
   // take the file for changed by another program.
   documentState.lastLoadTime = unixTimeNow();
   if (document.droppedLastByte) tellDroppedLastByte();
+  noteLoadedFile(file.c_str());
   documentEvents.afterOpen(file.c_str());
   return true;
 }
@@ -129,6 +131,7 @@ void newDocument() {
   documentState.currentPath.reset();
   documentEvents.pathChanged(nullptr);
   editingEvents.stateChanged();
+  noteLoadedFile(nullptr);
   documentEvents.afterNew();
 }
 

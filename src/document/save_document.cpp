@@ -10,6 +10,7 @@
 #include "document/document_state.h"
 #include "document/file_access.h"
 #include "document/file_dialog.h"
+#include "document/recovery_copies.h"
 #include "document/shown_name.h"
 #include "editing/edit_control.h"
 #include "editing/locked_document_text.h"
@@ -98,8 +99,13 @@ SaveResult saveDocument(const wchar_t* path) {
   if (!saved->sameDocument) return SaveResult::WRITTEN;  // the file is written; the document now is another
   documentState.currentPath = file;
   documentEvents.pathChanged(file.c_str());
-  if (saved->isDocument) setModified(editControl, false);
   documentState.lastLoadTime = unixTimeNow();
+  if (saved->isDocument) {
+    setModified(editControl, false);
+    noteLoadedFile(file.c_str());
+  } else {
+    noteWrittenFile(file.c_str());
+  }
   documentEvents.afterSave(file.c_str());
   return SaveResult::WRITTEN;
 }

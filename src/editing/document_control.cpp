@@ -7,6 +7,7 @@
 #include "editing/editing_events.h"
 #include "editing/key_in_progress.h"
 #include "editing/line_index.h"
+#include "editing/text_changes.h"
 #include "editing/modifier_keys.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
@@ -91,7 +92,7 @@ LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARA
       forgetDocumentLines();
       break;
   }
-  return CallWindowProcW(editPreviousProc, window, message, wParam, lParam);
+  return followTextChange(window, editPreviousProc, message, wParam, lParam);
 }
 
 void replaceEditControl(const EditControlSetup& setup) {
@@ -104,7 +105,10 @@ void replaceEditControl(const EditControlSetup& setup) {
 
   HWND edit = createEditControl(setup);
   editControl = edit;
+  // The same text in the new control: the same state of the document.
+  const std::uint64_t version = textVersion();
   SetWindowTextW(edit, text.c_str());
+  restoreTextVersion(version);
   setModified(edit, modified);
   showRange(edit, selection.start, selection.end);
 }

@@ -16,6 +16,8 @@ struct EnterOutcome {
 struct EditingEvents {
   // The text, the caret or the selection changed: the status line follows.
   void (*stateChanged)() = [] {};
+  // The document's text changed (text_changes.h tells where): the recovery copy follows.
+  void (*textChanged)() = [] {};
   // Enter with follow indentation, after the line break and the copied
   // indentation are typed: line is the text of the line Enter was pressed on
   // (length units, not terminated), lineIndex its 0-based index.

@@ -10,6 +10,7 @@
 #include "editing/editing_events.h"
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
+#include "editing/text_changes.h"
 #include "editing/text_difference.h"
 #include "editing/text_replacement.h"
 
@@ -92,6 +93,7 @@ void captureSnapshot(int slot) {
   snapshot.selectionStart = selection.start;
   snapshot.selectionEnd = selection.end;
   snapshot.secondCursor = secondCursor.active ? secondCursor.position : -1;
+  snapshot.textVersion = textVersion();
 }
 
 void truncateHistory(int from) {
@@ -123,6 +125,7 @@ void restoreSnapshot(int slot) {
   if (!snapshot.filled) return;
   moveWholeTextTo(slot);
   showWholeText(snapshot.text);
+  restoreTextVersion(snapshot.textVersion);
   selectRange(editControl, snapshot.selectionStart, snapshot.selectionEnd);
   secondCursor.active = snapshot.secondCursor >= 0;
   secondCursor.position = snapshot.secondCursor;

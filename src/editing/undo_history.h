@@ -1,6 +1,7 @@
 // The editor's own undo: up to sixteen whole-text snapshots.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "editing/undo_history_text.h"
 
@@ -20,6 +21,7 @@ struct UndoSnapshot {
   int selectionStart = 0;
   int selectionEnd = 0;
   int secondCursor = -1;  // -1: no second cursor was active
+  std::uint64_t textVersion = 0;  // the state of the text it holds (text_changes.h)
 };
 
 struct UndoHistory {

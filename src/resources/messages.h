@@ -74,6 +74,29 @@ inline std::wstring backupSavedIn(const std::wstring& where) {
 constexpr wchar_t NO_BACKUP_SAVED[] = L"No backup of the currently editing file could be saved.\r\n";
 constexpr wchar_t FATAL_ERROR_APOLOGY[] = L"We are sorry for the inconvenience.";
 
+// Recovery copies: the question at start, and what can go wrong with them.
+constexpr wchar_t CAPTION_RECOVERY[] = L"Recover unsaved text";
+inline std::wstring recoveryCopiesFailed(const std::wstring& folder, const std::wstring& reason) {
+  return L"Unable to keep recovery copies in " + folder + L": " + reason;
+}
+inline std::wstring recoveryQuestion(size_t count, const std::wstring& list) {
+  if (count == 1) return L"Welo ended before this text was saved. Restore it?\r\n\r\n" + list;
+  return L"Welo ended before " + std::to_wstring(count) + L" texts were saved. Restore them? The first "
+         L"opens in this window, each of the others in a new Welo window.\r\n\r\n" + list;
+}
+// One line of the question: "notes.txt, copied 2024-05-01 14:03, 1,234 characters".
+inline std::wstring recoveryListLine(const std::wstring& name, const std::wstring& time, const std::wstring& size) {
+  return name + L", copied " + time + L", " + size;
+}
+inline std::wstring characterCount(const std::wstring& digits, bool one) {
+  return digits + (one ? L" character" : L" characters");
+}
+inline std::wstring moreRecoveryCopies(size_t count) { return L"and " + std::to_wstring(count) + L" more"; }
+inline std::wstring changedSinceCopy(const std::wstring& name) {
+  return name + L" has changed on disk since this copy was made. Saving will replace the file as it is now "
+                L"with the restored text.";
+}
+
 // Going to a line and searching.
 constexpr wchar_t LINE_OUT_OF_RANGE[] = L"Line number out of range";
 constexpr wchar_t REGEX_SYNTAX_ERROR[] = L"Syntax error in the regular expression";

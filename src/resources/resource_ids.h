@@ -62,3 +62,7 @@
 
 // The question about a script that holds the UI thread.
 #define IDC_RUNNING_TEXT 1001
+
+// The question at start about recovery copies.
+#define IDC_RECOVER_TEXT 0xFFFF  // the id a message box gives its text
+#define IDC_RECOVER_DISCARD 1002

@@ -10,6 +10,8 @@
 
 #include "document/file_access.h"
 #include "document/program_folder.h"
+#include "script/script_commands.h"
+#include "script/script_hooks.h"
 #include "script/script_text.h"
 
 namespace {
@@ -45,8 +47,15 @@ FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream) {
   return _wfreopen(wide(path).c_str(), wideMode(mode).c_str(), stream);
 }
 
-FILE* scriptPipeOpen(const char* command, const char* mode) {
-  return _wpopen(wide(command).c_str(), wideMode(mode).c_str());
+FILE* scriptPipeOpen(lua_State* L, const char* command, const char* mode) {
+  stopIfInterrupted(L);
+  return openCommandPipe(wide(command), mode);
+}
+
+int scriptPipeClose(lua_State* L, FILE* stream) {
+  const int status = closeCommandPipe(stream);
+  stopIfInterrupted(L);
+  return status;
 }
 
 int scriptFileRemove(const char* path) { return _wremove(wide(path).c_str()); }
@@ -91,9 +100,12 @@ char* scriptEnvironmentValue(const char* name) {
   return value.data();
 }
 
-int scriptSystemCommand(const char* command) {
+int scriptSystemCommand(lua_State* L, const char* command) {
   if (!command) return _wsystem(nullptr);  // is there a command processor?
-  return _wsystem(wide(command).c_str());
+  stopIfInterrupted(L);
+  const int status = runScriptCommand(wide(command));
+  stopIfInterrupted(L);
+  return status;
 }
 
 DWORD scriptModuleFileName(HMODULE module, char* buffer, DWORD size) {

@@ -3,15 +3,21 @@
 // loadfile, require, os.remove, os.rename, os.tmpname, io.tmpfile,
 // os.getenv, os.execute), taking and giving script text (script_text.h) and reaching
 // the wide API, so a name works whatever its characters. The Lua build is
-// pointed at them by lua_build_shim.h; each behaves as the call it stands for.
+// pointed at them by cmake/lua/file_names_shim.h; each behaves as the call it stands for.
 #pragma once
 #include <stdarg.h>
 #include <stdio.h>
 #include <windows.h>
 
+// Declared, not included: this header comes before Lua's own in Lua's sources.
+struct lua_State;
+
 FILE* scriptFileOpen(const char* path, const char* mode);
 FILE* scriptFileReopen(const char* path, const char* mode, FILE* stream);
-FILE* scriptPipeOpen(const char* command, const char* mode);
+// The command runs as a child process that interrupting the script in L ends
+// (script_commands.h); the interruption is then raised in L.
+FILE* scriptPipeOpen(lua_State* L, const char* command, const char* mode);
+int scriptPipeClose(lua_State* L, FILE* stream);
 int scriptFileRemove(const char* path);
 int scriptFileRename(const char* from, const char* to);
 // os.tmpname and io.tmpfile, in the temporary folder (msvcrt's own name files
@@ -24,7 +30,7 @@ char* scriptTemporaryName(char* buffer);
 FILE* scriptTemporaryFile();
 // Valid until the next call; Lua copies it at once.
 char* scriptEnvironmentValue(const char* name);
-int scriptSystemCommand(const char* command);
+int scriptSystemCommand(lua_State* L, const char* command);
 DWORD scriptModuleFileName(HMODULE module, char* buffer, DWORD size);
 HMODULE scriptLoadLibrary(const char* path);
 // Messages from the system (FORMAT_MESSAGE_FROM_SYSTEM) into a buffer of the caller's.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lauxlib.h"
+#include "script/script_hooks.h"
 #include "script/script_lock.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct Registry {
   std::vector<ThreadWork*> active;
   std::uint64_t lastSerial = 0;
   std::uint64_t interruptions = 0;
+  std::vector<std::pair<DWORD, HANDLE>> children;  // the thread that started each
 };
 
 Registry& registry() {
@@ -43,24 +45,24 @@ ThreadWork& thisThread() {
   return work;
 }
 
+std::atomic<int> interruptedWorks{0};
+
+// Called with the registry's guard held.
 void interrupt(ThreadWork& work) {
-  work.interrupted = true;
+  if (!work.interrupted.exchange(true)) ++interruptedWorks;
+  for (const auto& [thread, job] : registry().children)
+    if (thread == work.thread) TerminateJobObject(job, 1);
   registry().interrupts.notify_all();
 }
 
-void scriptHook(lua_State* L, lua_Debug*) {
-  if (scriptInterrupted()) {
-    raiseInterruption(L);
-    return;
-  }
-  if (lua_gethookcount(L) != SCRIPT_HOOK_INTERVAL) installScriptHook(L);  // after an interruption
+}  // namespace
+
+void scriptHookPoint(lua_State*) {
   if (scriptLock().onUiThread()) takeInKeyboardInput();
   if (scriptLock().uiWaiting()) {
     ScriptLockLent handOver;  // the UI thread runs, then this goes on
   }
 }
-
-}  // namespace
 
 ScriptActivity::ScriptActivity() {
   Registry& all = registry();
@@ -87,7 +89,7 @@ ScriptActivity::~ScriptActivity() {
   work.since = outerSince_;
   if (--work.depth > 0) return;
   all.active.erase(std::find(all.active.begin(), all.active.end(), &work));
-  work.interrupted = false;
+  if (work.interrupted.exchange(false)) --interruptedWorks;
 }
 
 WaitingForUser::WaitingForUser() {
@@ -106,18 +108,21 @@ WaitingForUser::~WaitingForUser() {
   work.since = GetTickCount64();  // the script holds the thread again from now
 }
 
+std::atomic<ULONGLONG> keyboardInputTakenIn{0};
+
 void takeInKeyboardInput() {
-  static ULONGLONG last = 0;
   const ULONGLONG now = GetTickCount64();
-  if (now - last < KEYBOARD_INPUT_MS) return;
-  last = now;
+  if (now - keyboardInputTakenIn.load(std::memory_order_relaxed) < KEYBOARD_INPUT_MS) return;
+  keyboardInputTakenIn.store(now, std::memory_order_relaxed);
   GetQueueStatus(QS_KEY);
 }
 
-void installScriptHook(lua_State* L) { lua_sethook(L, scriptHook, LUA_MASKCOUNT, SCRIPT_HOOK_INTERVAL); }
+ULONGLONG lastKeyboardInputTakenIn() { return keyboardInputTakenIn.load(std::memory_order_relaxed); }
+
+void installScriptHook(lua_State* L) { installChainedHook(L); }
 
 int raiseInterruption(lua_State* L) {
-  lua_sethook(L, scriptHook, LUA_MASKCOUNT, 1);
+  hookEveryInstruction(L);
   lua_pushstring(L, SCRIPT_INTERRUPTED);
   return lua_error(L);
 }
@@ -140,6 +145,18 @@ void interruptUiScript(std::uint64_t serial) {
 }
 
 bool scriptInterrupted() { return thisThread().interrupted.load(std::memory_order_relaxed); }
+
+bool anyScriptInterrupted() { return interruptedWorks.load(std::memory_order_relaxed) > 0; }
+
+void addScriptChild(HANDLE job) {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  registry().children.emplace_back(GetCurrentThreadId(), job);
+}
+
+void removeScriptChild(HANDLE job) {
+  std::lock_guard<std::mutex> lock(registry().guard);
+  std::erase_if(registry().children, [job](const auto& child) { return child.second == job; });
+}
 
 bool waitUnlessInterrupted(DWORD milliseconds) {
   using Clock = std::chrono::steady_clock;

@@ -47,12 +47,26 @@ class WaitingForUser {
 // sees them. (Wine takes a window's input in only on the window's thread;
 // Windows needs no help.) No message is removed or dispatched.
 void takeInKeyboardInput();
+// When the UI thread last did so (GetTickCount64): long ago while it is
+// inside one native call, when under Wine no thread sees the keys at all.
+ULONGLONG lastKeyboardInputTakenIn();
 // Installs the hook on a state; threads and coroutines made from it inherit
-// it. The hook raises the interruption and lets the UI thread have the lock.
+// it, and no script removes it (script_hooks.h). The hook raises the
+// interruption and lets the UI thread have the lock.
 void installScriptHook(lua_State* L);
+// What the hook does every SCRIPT_HOOK_INTERVAL instructions while no
+// interruption is due: the keys typed meanwhile, and the lock lent to a
+// waiting UI thread.
+void scriptHookPoint(lua_State* L);
 // Raises SCRIPT_INTERRUPTED in L; from then on the hook raises it again at
 // every instruction, so that a pcall of the script's own cannot go on.
 int raiseInterruption(lua_State* L);
+
+// A child process a script started (io.popen, os.execute), by the job that
+// holds it and its own children: ended when this thread's script work is
+// interrupted, so that a script waiting for it can be stopped.
+void addScriptChild(HANDLE job);
+void removeScriptChild(HANDLE job);
 
 // Interrupts the script work of every thread, running or waiting for the lock.
 void interruptScripts();
@@ -63,6 +77,9 @@ std::uint64_t interruptionCount();
 void interruptUiScript(std::uint64_t serial);
 // Whether this thread's script work was interrupted.
 bool scriptInterrupted();
+// Whether any thread's script work is interrupted now: one relaxed read,
+// for checks made very often.
+bool anyScriptInterrupted();
 // Waits up to milliseconds; true at once when this thread's work is interrupted.
 bool waitUnlessInterrupted(DWORD milliseconds);
 

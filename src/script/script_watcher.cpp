@@ -6,6 +6,8 @@
 #include "resources/resource_ids.h"
 #include "script/script_activity.h"
 
+WatcherEvents watcherEvents;
+
 namespace {
 
 // Keys are polled: RegisterHotKey gets nothing through while the UI thread
@@ -51,8 +53,10 @@ void watchKeys() {
   if (!ourWindowInFront()) return;
   // Ctrl+Break arrives as VK_CANCEL.
   if (breakKey.pressed) interruptScripts();
-  if (deleteKey.pressed && controlKey.heldLately() && shiftKey.heldLately() && uiScriptHold())
-    interruptScripts();
+  if (deleteKey.pressed && controlKey.heldLately() && shiftKey.heldLately()) {
+    if (uiScriptHold()) interruptScripts();
+    watcherEvents.emergencyExit();
+  }
 }
 
 // The hold being asked about, and when to ask.
@@ -70,17 +74,46 @@ bool sameHold(const std::optional<UiScriptHold>& a, const std::optional<UiScript
 
 ULONGLONG heldMs(const UiScriptHold& hold) { return GetTickCount64() - hold.since; }
 
+// When to ask about the hold: the first time already after NOT_ANSWERING_MS
+// while the UI thread takes in no keys.
+ULONGLONG askAfterMs() {
+  const bool answering = GetTickCount64() - lastKeyboardInputTakenIn() < NOT_ANSWERING_MS;
+  if (!answering && question.askAfterMs == FIRST_QUESTION_MS) return NOT_ANSWERING_MS;
+  return question.askAfterMs;
+}
+
+// The keys as the question itself reads them: while it has the focus, a
+// press is this thread's own message, however briefly the key is down.
+LRESULT CALLBACK questionKeys(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code >= 0 && message->message == WM_KEYDOWN) {
+    if (message->wParam == VK_CANCEL) {
+      interruptScripts();
+      return TRUE;
+    }
+    if (message->wParam == VK_DELETE && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0) {
+      watcherEvents.emergencyExit();
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Modal on this thread and owned by no window: an owner on the busy UI
 // thread would have to answer before the question could even appear.
 bool askToStop() {
-  return DialogBoxParamW(GetModuleHandleW(nullptr), L"RUNNING", nullptr, stillRunningDialogProc, 0) == IDOK;
+  HHOOK keys = SetWindowsHookExW(WH_MSGFILTER, questionKeys, nullptr, GetCurrentThreadId());
+  const bool stop =
+      DialogBoxParamW(GetModuleHandleW(nullptr), L"RUNNING", nullptr, stillRunningDialogProc, 0) == IDOK;
+  if (keys) UnhookWindowsHookEx(keys);
+  return stop;
 }
 
 void askIfStillRunning() {
   if (question.showing) return;  // the question's own loop runs this timer too
   const std::optional<UiScriptHold> hold = uiScriptHold();
   if (!sameHold(hold, question.hold)) question = Question{hold};
-  if (!hold || heldMs(*hold) < question.askAfterMs) return;
+  if (!hold || heldMs(*hold) < askAfterMs()) return;
   question.showing = true;
   const bool stop = askToStop();
   question.showing = false;

@@ -31,6 +31,7 @@ constexpr NumberKey DEFAULT_KEYS[] = {
 };
 constexpr NumberKey FONT_SIZE_KEY = {"fontSize", &DocumentState::fontSize};
 constexpr NumberKey SCRIPT_ENCODING_KEY = {"scriptEncoding", &DocumentState::scriptEncoding};
+constexpr NumberKey AUTO_RECOVERY_KEY = {"autoRecovery", &DocumentState::autoRecovery};
 constexpr char FONT_FACE_KEY[] = "fontFace";
 
 // Bit order, which is also the writer's order.
@@ -89,7 +90,7 @@ void applySetting(const std::string& key, const std::string& value, unsigned cod
       documentState.*number.field = numberValue(value);
       return;
     }
-  for (const NumberKey& number : {FONT_SIZE_KEY, SCRIPT_ENCODING_KEY})
+  for (const NumberKey& number : {FONT_SIZE_KEY, SCRIPT_ENCODING_KEY, AUTO_RECOVERY_KEY})
     if (equalsIgnoringCase(key, number.name)) {
       documentState.*number.field = numberValue(value);
       return;
@@ -182,6 +183,7 @@ std::string configurationText() {
     text += std::string(FONT_FACE_KEY) + "=" + *face + "\r\n";
   text += numberLine(FONT_SIZE_KEY.name, documentState.*FONT_SIZE_KEY.field);
   text += numberLine(SCRIPT_ENCODING_KEY.name, documentState.*SCRIPT_ENCODING_KEY.field);
+  text += numberLine(AUTO_RECOVERY_KEY.name, documentState.*AUTO_RECOVERY_KEY.field);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) text += recentFileLine(slot);
   return text;
 }

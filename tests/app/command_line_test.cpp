@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -58,4 +59,23 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
       {L"C:\\\u041f\u0430\u043f\u043a\u0430\\welo.exe \u4e16\u754c.txt", L"\u4e16\u754c.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::wstring(commandLineArguments(c.line)), c.expected) << shown(c.line);
+}
+
+// The one switch with a meaning: a new instance's recovery copy to restore.
+TEST(CommandLine, ReadsASwitchByItsName) {
+  const struct {
+    const wchar_t* line;
+    std::optional<std::wstring> value;
+  } cases[] = {
+      {nullptr, std::nullopt},
+      {L"", std::nullopt},
+      {L"/restore:welo-1.copy", L"welo-1.copy"},
+      {L"/x /RESTORE:welo-1.copy a.txt", L"welo-1.copy"},
+      {L"/restore:", std::nullopt},
+      {L"/restored:welo-1.copy", std::nullopt},
+      {L"a.txt /restore:welo-1.copy", std::nullopt},  // only leading switches count
+      {L"\"/restore:x\"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commandLineSwitch(c.line, RESTORE_SWITCH), c.value) << shown(c.line);
+  EXPECT_EQ(commandLineFileName(L"/restore:welo-1.copy"), L"") << "the switch is no file name";
 }

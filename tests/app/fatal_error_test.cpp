@@ -9,6 +9,9 @@
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
 #include "app/message_loop.h"
+#include "document/recovery_copies.h"
+#include "document/recovery_writer.h"
+#include "editing/edit_control.h"
 #include "resources/resource_ids.h"
 #include "script/run_on_ui_thread.h"
 #include "script/sent_ui_calls.h"
@@ -18,10 +21,11 @@
 
 namespace {
 
-constexpr wchar_t SAVED_MESSAGE[] =
-    L"A fatal error occurred and the application must immediately be closed.\r\nA backup of the "
-    L"currently editing file has been saved in welo-auto-save.tmp.\r\nWe are sorry for the "
-    L"inconvenience.";
+// The message for a backup at that full path.
+std::wstring savedMessage(const std::wstring& path) {
+  return L"A fatal error occurred and the application must immediately be closed.\r\nA backup of the "
+         L"currently editing file has been saved in " + path + L".\r\nWe are sorry for the inconvenience.";
+}
 
 TEST(FatalError, Melody) {
   std::vector<int> notes;
@@ -43,9 +47,8 @@ TEST(FatalError, Melody) {
 }
 
 TEST(FatalError, MessageNamesWhereTheBackupIs) {
-  EXPECT_EQ(fatalErrorMessage(std::wstring(BACKUP_FILE_NAME)), SAVED_MESSAGE);
-  EXPECT_NE(fatalErrorMessage(std::wstring(L"C:\\temp\\welo-auto-save.tmp")).find(L"saved in C:\\temp\\welo-auto-save.tmp."),
-            std::wstring::npos);
+  EXPECT_EQ(fatalErrorMessage(std::wstring(L"C:\\temp\\welo-auto-save.tmp")),
+            savedMessage(L"C:\\temp\\welo-auto-save.tmp"));
   EXPECT_NE(fatalErrorMessage(std::nullopt).find(L"No backup of the currently editing file could be saved."),
             std::wstring::npos);
 }
@@ -59,12 +62,18 @@ std::wstring childText() {
   return text;
 }
 
+// In the folder the child started in.
+std::wstring& messageFile() {
+  static std::wstring path;
+  return path;
+}
+
 // Writes the fatal error message where the parent can read it, then closes it.
 void recordMessage(HWND box) {
   HWND label = GetDlgItem(box, 0xFFFF);
   wchar_t text[1024] = {};
   GetWindowTextW(label, text, 1024);
-  HANDLE file = CreateFileW(L"message.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE file = CreateFileW(messageFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, text, static_cast<DWORD>(wcslen(text) * sizeof(wchar_t)), &written, nullptr);
   CloseHandle(file);
@@ -72,6 +81,9 @@ void recordMessage(HWND box) {
 }
 
 void startChildEditor() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  GetCurrentDirectoryW(MAX_PATH + 1, folder);
+  messageFile() = std::wstring(folder) + L"\\message.txt";
   ensureEditorStarted();
   setEditText(childText());
 }
@@ -80,6 +92,45 @@ TEST(FatalErrorChild, DISABLED_Command) {
   startChildEditor();
   DialogAnswerer answer(recordMessage, 20000);
   SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FATAL_ERROR, 0);
+}
+
+// The Open and Save as dialogs change the current folder; the backup's
+// folder was fixed at start-up.
+TEST(FatalErrorChild, DISABLED_CommandAfterFolderChange) {
+  startChildEditor();
+  wchar_t elsewhere[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, elsewhere);
+  SetCurrentDirectoryW(elsewhere);
+  DialogAnswerer answer(recordMessage, 20000);
+  SendMessageW(editor.mainWindow, WM_COMMAND, CMD_FATAL_ERROR, 0);
+}
+
+// The child text is in the recovery copy; the control then holds more.
+void startWithCopyBehind() {
+  startChildEditor();
+  setModified(editControl, true);
+  copyDocumentNow();
+  ASSERT_TRUE(waitForCopyWrites(10000));
+  SendMessageW(editControl, EM_SETSEL, 0, -1);
+  SendMessageW(editControl, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>((childText() + L"+").c_str()));
+}
+
+// Ctrl+Shift+Delete seen by the watcher while the UI thread answers nothing:
+// the backup comes from the recovery copy.
+TEST(FatalErrorChild, DISABLED_EmergencyExitWhileStuck) {
+  startWithCopyBehind();
+  DialogAnswerer answer(recordMessage, 20000);
+  std::thread watcher(emergencyExitFromWatcher);
+  Sleep(INFINITE);
+}
+
+// The same while the UI thread goes on: it runs the exit with its own text.
+TEST(FatalErrorChild, DISABLED_EmergencyExitWhileFree) {
+  startWithCopyBehind();
+  DialogAnswerer answer(recordMessage, 20000);
+  std::thread watcher(emergencyExitFromWatcher);
+  HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  waitPumping(never, 20000);
 }
 
 void writeThroughNull(void*) { *static_cast<volatile int*>(nullptr) = 1; }
@@ -151,6 +202,11 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
   const BackupCase cases[] = {
       {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
       {"command, empty document", L"Command", L"", CURRENT_FOLDER, ""},
+      {"command after the current folder changed", L"CommandAfterFolderChange", L"x", CURRENT_FOLDER,
+       std::string("x\0", 2)},
+      {"emergency exit, UI thread stuck", L"EmergencyExitWhileStuck", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+      {"emergency exit, UI thread free", L"EmergencyExitWhileFree", L"x", CURRENT_FOLDER,
+       std::string("x\0+\0", 4)},
       {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8)},
       {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2)},
       {"nowhere to write", L"Command", L"x", NOWHERE, ""},
@@ -199,11 +255,7 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
     }
     const std::wstring backup = placeFolder(root, c.blockedUpTo) + L"\\" + BACKUP_FILE_NAME;
     EXPECT_EQ(readBytes(backup), c.bytes) << c.what;
-    if (c.blockedUpTo == CURRENT_FOLDER) {
-      EXPECT_EQ(shown, SAVED_MESSAGE) << c.what;
-    } else {
-      EXPECT_NE(shown.find(L"saved in " + backup + L"."), std::wstring::npos) << c.what;
-    }
+    EXPECT_EQ(shown, savedMessage(backup)) << c.what;
   }
 }
 

@@ -22,7 +22,7 @@ constexpr char STARTUP_FILE[] =
 constexpr char SHUTDOWN_FILE[] =
     "defaultEncoding=0\r\ndefaultLineEnding=0\r\ndefaultTabSpaces=3\r\n"
     "autoLineWrap=1\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=0\r\n"
-    "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=65001\r\nfile2=C:\\from-config.txt@42\r\n";
+    "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=65001\r\nautoRecovery=1\r\nfile2=C:\\from-config.txt@42\r\n";
 
 // The child half: its exit status says whether every check held.
 TEST(StartupSettingsChild, DISABLED_TheFileIsAppliedBeforeTheWindowIsShown) {

@@ -229,3 +229,36 @@ close_interruption_report() {
   keys "$report" Escape
   wait_gone "^Script error$"
 }
+
+# hard_kill [all]: ends the editor as a power cut would: kill -9 of the
+# Linux process that runs welo.exe (the one started last, which wine runs in
+# its own process, and anything it handed on to; with "all", every editor
+# running in the sandbox), without any message; then waits until it is gone.
+hard_kill() {
+  local pid
+  pkill -9 -P "$welo_pid" 2>/dev/null
+  kill -9 "$welo_pid" 2>/dev/null
+  if [ "${1:-}" = all ]; then
+    for pid in $(pgrep -f 'welo.exe' 2>/dev/null); do
+      [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$(readlink -f "$sandbox")" ] && kill -9 "$pid" 2>/dev/null
+    done
+  fi
+  wait "$welo_pid" 2>/dev/null
+  sleep 0.5
+}
+
+# copies [FOLDER]: the recovery copies in the folder (the sandbox's own by default).
+copies() { ls "${1:-$sandbox/recovery}"/welo-*.copy 2>/dev/null; }
+
+# wait_copy [FOLDER]: waits until a recovery copy is there.
+wait_copy() {
+  local i
+  for i in $(seq 1 $((E2E_TIMEOUT * 10))); do
+    [ -n "$(copies "$@")" ] && return 0
+    sleep 0.1
+  done
+  fail "no recovery copy in ${1:-$sandbox/recovery}"
+}
+
+# recovery_question: waits for the question about recovery copies and prints its id.
+recovery_question() { wait_window "^Recover unsaved text$"; }

@@ -28,6 +28,16 @@ const char* const ENDLESS[] = {
     "coroutine.wrap(function() while true do end end)()",
     "sleep(600000)",
     "while true do pcall(sleep, 600000) end",
+    // The script's own hooks neither remove ours nor hide from it.
+    "debug.sethook() while true do end",
+    "debug.sethook(function() end, 'l', 10) while true do end",
+    "debug.sethook(function() while true do end end, 'l')\nlocal a = 1\na = 2",
+    "xpcall(error, function() while true do end end)",
+    "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end p = nil collectgarbage()",
+    // One long native call, and the commands a script waits for.
+    "while true do local s = string.rep('ab', 2^26) end",
+    "while true do os.execute('ping -n 60 127.0.0.1 > nul') end",
+    "while true do io.popen('ping -n 60 127.0.0.1'):read('*a') end",
 };
 
 // Interrupts the scripts once a snippet has called signalStart().
@@ -75,6 +85,43 @@ TEST_F(ScriptInterrupt, StopsABackgroundRunWhichIsReportedAndReleased) {
     })) << code;
     closeScriptWindows();
   }
+}
+
+// A script's hook behind ours gets the events and the count it asked for,
+// and debug.gethook sees it alone.
+TEST_F(ScriptInterrupt, AScriptsOwnHookRunsAsItAsked) {
+  EXPECT_EQ(luaValue("(function()\n"
+                     "  local lines = 0\n"
+                     "  debug.sethook(function(event, line) lines = lines + 1 end, 'l')\n"
+                     "  local a = 1\n"
+                     "  local b = 2\n"
+                     "  debug.sethook()\n"
+                     "  return lines\n"
+                     "end)()"),
+            "3");
+  for (const char* count : {"100", "5000"}) {
+    SCOPED_TRACE(count);
+    // An empty numeric for loop is one instruction a turn.
+    const std::string value = luaValue(std::string("(function()\n"
+                                                   "  local counts = 0\n"
+                                                   "  debug.sethook(function() counts = counts + 1 end, '', ") +
+                                       count +
+                                       ")\n"
+                                       "  for i = 1, 200000 do end\n"
+                                       "  debug.sethook()\n"
+                                       "  return counts\n"
+                                       "end)()");
+    // The hook's own four instructions count too, as in Lua itself.
+    EXPECT_NEAR(std::stoi(value), 200000 / (std::stoi(count) - 4), 1);
+  }
+  EXPECT_EQ(luaValue("(function()\n"
+                     "  local f = function() end\n"
+                     "  debug.sethook(f, 'cr', 7)\n"
+                     "  local hook, mask, count = debug.gethook()\n"
+                     "  debug.sethook()\n"
+                     "  return tostring(hook == f) .. mask .. count .. tostring(debug.gethook())\n"
+                     "end)()"),
+            "truecr7nil");
 }
 
 // Runs asked for before the user stops the scripts do not start afterwards.
@@ -141,6 +188,23 @@ TEST_F(ScriptInterrupt, TheQuestionAboutAHeldUiThreadWaitsThenStops) {
   EXPECT_EQ(wait.title, L"Welo");
   EXPECT_GE(wait.seconds, static_cast<int>(FIRST_QUESTION_MS / 1000));
   EXPECT_GE(stop.seconds, 2 * wait.seconds);
+}
+
+// A script inside one native call takes in no keys, which under Wine only
+// the question's own window then sees: it is asked about after a second.
+TEST_F(ScriptInterrupt, AScriptInOneNativeCallIsAskedAboutAfterASecond) {
+  HangWatchdog watchdog;
+  Answer stop;
+  std::thread answering([&] { stop = answerQuestion(IDOK, 20000); });
+  const ULONGLONG start = GetTickCount64();
+  const std::optional<std::string> error = runLua("os.execute('ping -n 30 127.0.0.1 > nul')");
+  const ULONGLONG took = GetTickCount64() - start;
+  answering.join();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind(SCRIPT_INTERRUPTED, 0), 0u) << *error;
+  EXPECT_EQ(stop.title, L"Welo");
+  EXPECT_GE(took, NOT_ANSWERING_MS);
+  EXPECT_LT(took, FIRST_QUESTION_MS);
 }
 
 // A script that lets the UI thread go by itself takes its question away; one

@@ -52,6 +52,7 @@ TEST_F(ConfigurationTest, ReadsEachValueByTheRules) {
       {"fontSize=14\r\n", [] { return documentState.fontSize; }, 14},
       {"scriptEncoding=65001\r\n", [] { return documentState.scriptEncoding; }, 65001},
       {"ScriptEncoding=1252\r\n", [] { return documentState.scriptEncoding; }, 1252},
+      {"autoRecovery=0\r\n", [] { return documentState.autoRecovery; }, 0},
       {"defaultLineEnding=2\r\n", [] { return documentState.currentLineEnding; }, 2},
       {"defaultEncoding=65001\r\n", [] { return documentState.currentEncoding; }, 65001},
       {"defaultTabSpaces=20\r\n", [] { return documentState.tabSpaces; }, 8},
@@ -162,7 +163,7 @@ TEST_F(ConfigurationTest, ALongLineIsReadInPiecesOf510Bytes) {
 constexpr char DEFAULT_FILE[] =
     "defaultEncoding=0\r\ndefaultLineEnding=0\r\ndefaultTabSpaces=0\r\n"
     "autoLineWrap=0\r\nautoReload=1\r\nsmartHome=1\r\nfollowIndentation=1\r\nshowStatusBar=1\r\n"
-    "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=0\r\n";
+    "fontFace=Courier new\r\nfontSize=12\r\nscriptEncoding=0\r\nautoRecovery=1\r\n";
 
 TEST_F(ConfigurationTest, WithoutAFileTheDefaultsStayAndAreWrittenAtExit) {
   const std::wstring path = temporaryPath(L"welo-no-such.ini");
@@ -188,6 +189,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   wcscpy(documentState.fontFace, L"Lucida Console");
   documentState.fontSize = 10;
   documentState.scriptEncoding = 65001;
+  documentState.autoRecovery = 0;
   setRecentPath(recentFiles[0], L"C:\\notes\\caf\u00e9.txt");
   recentFiles[0].lastUsed = 1700000000;
   setRecentPath(recentFiles[4], L"D:\\a b\\c.log");
@@ -198,7 +200,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   const std::string expected =
       "defaultEncoding=65001\r\ndefaultLineEnding=1\r\ndefaultTabSpaces=4\r\n"
       "autoLineWrap=1\r\nautoReload=0\r\nsmartHome=1\r\nfollowIndentation=0\r\nshowStatusBar=0\r\n"
-      "fontFace=Lucida Console\r\nfontSize=10\r\nscriptEncoding=65001\r\n"
+      "fontFace=Lucida Console\r\nfontSize=10\r\nscriptEncoding=65001\r\nautoRecovery=0\r\n"
       "file1=C:\\notes\\caf\xc3\xa9.txt@1700000000\r\nfile5=D:\\a b\\c.log@-2\r\nfile7=C:\\late.txt@4102444800\r\n";
   // A name outside the ANSI code page: the file is read and written wide.
   const std::wstring path = temporaryPath(L"welo-\u043f\u0430\u043f\u043a\u0430-\u4e16\u754c.ini");
@@ -220,6 +222,7 @@ TEST_F(ConfigurationTest, WritesEveryValueInOrderAndReadsItBack) {
   EXPECT_EQ(std::wstring(documentState.fontFace), written.fontFace);
   EXPECT_EQ(documentState.fontSize, written.fontSize);
   EXPECT_EQ(documentState.scriptEncoding, 65001);
+  EXPECT_EQ(documentState.autoRecovery, 0);
   for (int slot = 0; slot < RECENT_FILE_SLOTS; ++slot) {
     EXPECT_EQ(std::wstring(recentFiles[slot].path), writtenRecent[slot].path) << slot;
     EXPECT_EQ(recentFiles[slot].lastUsed, writtenRecent[slot].lastUsed) << slot;

@@ -15,6 +15,7 @@ void resetSettings() {
   std::copy(std::begin(defaults.fontFace), std::end(defaults.fontFace), documentState.fontFace);
   documentState.fontSize = defaults.fontSize;
   documentState.scriptEncoding = defaults.scriptEncoding;
+  documentState.autoRecovery = defaults.autoRecovery;
   documentState.defaultEncoding = documentState.currentEncoding = 0;
   documentState.defaultLineEnding = documentState.currentLineEnding = 0;
   documentState.defaultTabSpaces = documentState.tabSpaces = 0;

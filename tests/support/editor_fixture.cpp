@@ -1,6 +1,7 @@
 #include "support/editor_fixture.h"
 
 #include "app/editor_state.h"
+#include "document/recovery_files.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "app/status_line.h"
@@ -14,6 +15,10 @@ void ensureEditorStarted() {
   if (started) return;
   started = true;
   dialogsLeftAlone = [] { return modelessDialogs.windows; };
+  // Test programs that start the editor inside them and end without its
+  // clean exit leave their recovery copies beside them; this start would
+  // begin with the question about them. Copies of live processes stay.
+  discardCopies(orphanedCopies());
   startEditor(GetModuleHandleW(nullptr), L"", SW_SHOWNORMAL);
   pumpMessages();
   // There is no startup.lua beside the test programs, so start-up reported

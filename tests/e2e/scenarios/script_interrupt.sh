@@ -35,6 +35,9 @@ keys "$id" ctrl+shift+k
 sleep 1
 emergency_exit "$id" || exit 1
 expect_bytes "$sandbox/welo-auto-save.tmp" 'k\0e\0p\0t\0 \0t\0y\0p\0e\0d\0 \0r\0e\0s\0c\0u\0e\0d\0' || exit 1
+# The recovery copy the exit may leave is offered at the next start
+# (stuck_scripts.sh); here the next start is another test.
+rm -rf "$sandbox/recovery"
 
 # Without the key, the question comes after a few seconds; Stop stops it.
 open_doc || exit 1
