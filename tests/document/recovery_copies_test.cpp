@@ -15,6 +15,7 @@
 #include "document/save_document.h"
 #include "support/document_test.h"
 #include "editing/edit_control.h"
+#include "editing/editing_events.h"
 #include "editing/undo_history.h"
 #include "resources/resource_ids.h"
 
@@ -22,8 +23,12 @@ namespace {
 
 class RecoveryCopies : public DocumentTest {
  protected:
+  // As the editor's start-up does: the copies follow the text's changes.
   void SetUp() override {
     DocumentTest::SetUp();
+    startRecoveryCopies();
+    textChanged = editingEvents.textChanged;
+    editingEvents.textChanged = recoveryTextChanged;
     noteLoadedFile(nullptr);
     documentState.autoRecovery = 1;
   }
@@ -31,8 +36,10 @@ class RecoveryCopies : public DocumentTest {
     noteLoadedFile(nullptr);
     waitForCopyWrites(5000);
     documentState.autoRecovery = 1;
+    editingEvents.textChanged = textChanged;
     DocumentTest::TearDown();
   }
+  void (*textChanged)() = nullptr;
   // The copy as written once what is due now has been handed over.
   std::optional<RecoveryCopy> copyNow() {
     copyDocumentNow();
@@ -107,6 +114,28 @@ TEST_F(RecoveryCopies, SavingOrGivingUpTheChangesDeletesTheCopy) {
     c.end();
     EXPECT_FALSE(copyNow());
   }
+}
+
+// A save that writes another text than the document's (what a handler
+// returned) leaves the document's changes unsaved, and their copy with them.
+TEST_F(RecoveryCopies, ASaveOfAnotherTextKeepsTheCopy) {
+  const std::wstring path = makeFile(L"filtered.txt", "text");
+  ASSERT_TRUE(openDocument(path.c_str(), 0));
+  showRange(editControl, 4, 4);
+  typeText(L" changed");
+  const auto beforeSave = documentEvents.beforeSave;
+  documentEvents.beforeSave = [](const wchar_t*, const wchar_t*) {
+    typeText(L"!");
+    return FilterOutcome{FilterOutcome::REPLACE, L"written instead"};
+  };
+  const SaveResult result = saveDocument(path.c_str());
+  documentEvents.beforeSave = beforeSave;
+  ASSERT_EQ(result, SaveResult::WRITTEN);
+  EXPECT_TRUE(modified());
+  const std::optional<RecoveryCopy> copy = copyNow();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->text, L"text changed!");
+  EXPECT_EQ(copy->details.fileSize, 15u) << "the file as it is now";
 }
 
 TEST_F(RecoveryCopies, NoCopyIsKeptWhenTheSettingIsOff) {
