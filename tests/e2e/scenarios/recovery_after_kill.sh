@@ -37,7 +37,7 @@ keys "$question" Return
 wait_gone "^Recover unsaved text$" || exit 1
 id=$(wait_window "^Untitled - Welo$") || exit 1
 keys "$id" ctrl+s
-dialog=$(wait_window "^SAve as$") || exit 1
+dialog=$(wait_window "^Save as$") || exit 1
 type_text "$dialog" "$(winpath "$sandbox/named.txt")"
 keys "$dialog" Return
 wait_window "^named.txt - Welo$" >/dev/null || exit 1
