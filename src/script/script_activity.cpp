@@ -51,7 +51,8 @@ std::atomic<int> interruptedWorks{0};
 void interrupt(ThreadWork& work) {
   if (!work.interrupted.exchange(true)) ++interruptedWorks;
   for (const auto& [thread, job] : registry().children)
-    if (thread == work.thread) TerminateJobObject(job, 1);
+    // Where no job could be made, the handle is the command's own process.
+    if (thread == work.thread) TerminateJobObject(job, 1) || TerminateProcess(job, 1);
   registry().interrupts.notify_all();
 }
 

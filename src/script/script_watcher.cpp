@@ -117,10 +117,10 @@ void askIfStillRunning() {
   question.showing = true;
   const bool stop = askToStop();
   question.showing = false;
-  if (stop)
-    interruptUiScript(hold->serial);
-  else
-    question.askAfterMs = 2 * heldMs(*hold);
+  if (stop) interruptUiScript(hold->serial);
+  // Asked again only when the hold has lasted twice as long: after Stop,
+  // only a script that did not stop is asked about.
+  question.askAfterMs = 2 * heldMs(*hold);
 }
 
 void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {

@@ -173,13 +173,15 @@ Answer answerQuestion(int button, DWORD timeoutMs) {
 }
 
 // A few seconds into a hold of the UI thread the watcher asks; Wait asks
-// again once the hold has lasted twice as long, Stop interrupts the script.
+// again once the hold has lasted twice as long, Stop interrupts the script
+// and is not asked again about it.
 TEST_F(ScriptInterrupt, TheQuestionAboutAHeldUiThreadWaitsThenStops) {
   HangWatchdog watchdog;
-  Answer wait, stop;
+  Answer wait, stop, again;
   std::thread answering([&] {
     wait = answerQuestion(IDCANCEL, 20000);
     stop = answerQuestion(IDOK, 30000);
+    again = answerQuestion(IDOK, 1000);
   });
   const std::optional<std::string> error = runLua("while true do end");
   answering.join();
@@ -188,6 +190,7 @@ TEST_F(ScriptInterrupt, TheQuestionAboutAHeldUiThreadWaitsThenStops) {
   EXPECT_EQ(wait.title, L"Welo");
   EXPECT_GE(wait.seconds, static_cast<int>(FIRST_QUESTION_MS / 1000));
   EXPECT_GE(stop.seconds, 2 * wait.seconds);
+  EXPECT_EQ(again.title, L"");
 }
 
 // A script inside one native call takes in no keys, which under Wine only
