@@ -17,8 +17,8 @@ int noteFrequency(int semitones);
 // The path written to, or no value when every place failed.
 std::optional<std::wstring> writeBackup(const std::wstring& text);
 // The message for a backup written to where (the relative name when it landed
-// in the current directory), or for none.
-std::wstring fatalErrorMessage(const std::optional<std::wstring>& where);
+// in the current directory), or for none, and for the crash report at report.
+std::wstring fatalErrorMessage(const std::optional<std::wstring>& where, const wchar_t* report = nullptr);
 
 // Plays the tune, backs up the text, tells the user and exits with status 1.
 [[noreturn]] void handleFatalError(int signalNumber);

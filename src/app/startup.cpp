@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/crash_report.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
 #include "app/main_window.h"
@@ -119,6 +120,7 @@ void installWindowEvents() {
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
+  prepareCrashReports();
   installWindowEvents();
   initCommandTable();
   editor.instance = instance;
