@@ -10,6 +10,7 @@
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/script_activity.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
 #include "script_objects/object_helpers.h"
@@ -17,6 +18,14 @@
 #include "script_objects/prompt_dialog.h"
 
 namespace {
+
+// While a box or dialog of the editor is open, its window is disabled and the
+// open one's loop runs the UI thread's scripts: a dialog they opened would
+// run inside that loop, and the open one would take its buttons while it
+// cannot end (common dialogs do not survive that). Such a dialog is not
+// shown and gives its cancelled result. A background run's dialogs have a
+// loop of their own.
+bool wouldNestDialogs() { return scriptLock().onUiThread() && !IsWindowEnabled(editorWindow()); }
 
 std::vector<std::wstring> historyEntries(lua_State* L, int index) {
   std::vector<std::wstring> entries;
@@ -49,6 +58,7 @@ int fileDialog(lua_State* L, bool forOpening) {
   const std::wstring name = optWide(L, 1, "");
   const std::wstring title = optWide(L, 2, "");
   std::optional<std::wstring> path;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     path = chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
@@ -64,6 +74,7 @@ int fileDialog(lua_State* L, bool forOpening) {
 int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
   const std::wstring title = optWide(L, 2, "Information");
+  if (wouldNestDialogs()) return 0;
   WaitingForUser wait;
   MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
   return 0;
@@ -73,7 +84,7 @@ int luaConfirm(lua_State* L) {
   const std::wstring text = checkWide(L, 1);
   const std::wstring title = optWide(L, 2, "Question");
   int answer = 0;
-  {
+  if (!wouldNestDialogs()) {
     WaitingForUser wait;
     answer = MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
   }
@@ -91,6 +102,7 @@ int luaPrompt(lua_State* L) {
     params.history = historyEntries(L, 4);
   }
   std::optional<std::wstring> entry;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     entry = runPromptDialog(params);
@@ -123,6 +135,7 @@ int luaChoice(lua_State* L) {
     return 1;
   }
   std::optional<ChoiceResult> chosen;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
