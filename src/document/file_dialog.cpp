@@ -3,34 +3,41 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <cwchar>
+
 #include "editing/edit_control.h"
 
 namespace {
 
 constexpr int NAME_UNITS = 512;
+// A name this long leaves no room within MAX_PATH for the folder it would be
+// in, so no file could have it; Wine's dialog even fails on it when OK is
+// pressed. Such a name is not offered.
+constexpr size_t LONGEST_INITIAL_NAME = 249;
 
-// A command posted to a window that is disabled, which no user could have
-// given: the file dialog is disabled while it shows a box of its own, and a
-// Cancel that another program posts then would end it in the middle of its
-// work, which it does not survive.
-LRESULT CALLBACK dropCommandsToDisabledWindows(int code, WPARAM removal, LPARAM parameter) {
+// A command posted to a window that is disabled or hidden, which no user
+// could have given. The file dialog is disabled while it shows a box of its
+// own and hidden once it has ended, and a Cancel that another program posts
+// then would make it clean up again what it has cleaned up, which it does
+// not survive.
+LRESULT CALLBACK dropCommandsToUnreachableWindows(int code, WPARAM removal, LPARAM parameter) {
   MSG* message = reinterpret_cast<MSG*>(parameter);
   if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_COMMAND && message->hwnd &&
-      !IsWindowEnabled(message->hwnd))
+      (!IsWindowEnabled(message->hwnd) || !IsWindowVisible(message->hwnd)))
     message->message = WM_NULL;
   return CallNextHookEx(nullptr, code, removal, parameter);
 }
 
 // For the length of a file dialog on this thread.
-class DisabledWindowGuard {
+class UnreachableWindowGuard {
  public:
-  DisabledWindowGuard()
-      : hook_(SetWindowsHookExW(WH_GETMESSAGE, dropCommandsToDisabledWindows, nullptr, GetCurrentThreadId())) {}
-  ~DisabledWindowGuard() {
+  UnreachableWindowGuard()
+      : hook_(SetWindowsHookExW(WH_GETMESSAGE, dropCommandsToUnreachableWindows, nullptr, GetCurrentThreadId())) {}
+  ~UnreachableWindowGuard() {
     if (hook_) UnhookWindowsHookEx(hook_);
   }
-  DisabledWindowGuard(const DisabledWindowGuard&) = delete;
-  DisabledWindowGuard& operator=(const DisabledWindowGuard&) = delete;
+  UnreachableWindowGuard(const UnreachableWindowGuard&) = delete;
+  UnreachableWindowGuard& operator=(const UnreachableWindowGuard&) = delete;
 
  private:
   HHOOK hook_;
@@ -41,7 +48,7 @@ class DisabledWindowGuard {
 std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wchar_t* title,
                                            bool forOpening) {
   wchar_t name[NAME_UNITS] = {};
-  if (initialName) lstrcpynW(name, initialName, NAME_UNITS);
+  if (initialName && std::wcslen(initialName) <= LONGEST_INITIAL_NAME) lstrcpynW(name, initialName, NAME_UNITS);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
   dialog.hwndOwner = editorWindow();
@@ -52,7 +59,7 @@ std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wch
   dialog.lpstrTitle = title;
   dialog.Flags = forOpening ? OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
                             : OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-  const DisabledWindowGuard guard;
+  const UnreachableWindowGuard guard;
   const BOOL chosen = forOpening ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return std::nullopt;
   return std::wstring(name);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/crash_report.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
 #include "resources/resource_ids.h"
@@ -21,6 +22,13 @@ constexpr wchar_t SAVED_MESSAGE[] =
     L"A fatal error occured and the application must immediately be closed.\r\nA backup of the "
     L"currently editing file has been saved in welo-auto-save.tmp.\r\nWe are sorry for the "
     L"inconvenience.";
+
+// The message when the backup landed in the current folder and the crash report beside it.
+std::wstring savedMessageWithReport(const std::wstring& report) {
+  return L"A fatal error occured and the application must immediately be closed.\r\nA backup of the "
+         L"currently editing file has been saved in welo-auto-save.tmp.\r\nA report of the error has "
+         L"been saved in " + report + L".\r\nWe are sorry for the inconvenience.";
+}
 
 TEST(FatalError, Melody) {
   std::vector<int> notes;
@@ -47,6 +55,8 @@ TEST(FatalError, MessageNamesWhereTheBackupIs) {
             std::wstring::npos);
   EXPECT_NE(fatalErrorMessage(std::nullopt).find(L"No backup of the currently editing file could be saved."),
             std::wstring::npos);
+  EXPECT_EQ(fatalErrorMessage(std::wstring(BACKUP_FILE_NAME), L"C:\\temp\\welo-crash.txt"),
+            savedMessageWithReport(L"C:\\temp\\welo-crash.txt"));
 }
 
 // The child half: these run only in a child process started by the tests
@@ -125,7 +135,8 @@ struct BackupCase {
   std::wstring text;
   Place blockedUpTo;  // places before this one cannot take the backup
   std::string bytes;
-  int signal = 0;  // for the RaisedSignal child
+  const char* cause;  // what the crash report says first about the fault
+  int signal = 0;     // for the RaisedSignal child
 };
 
 struct RunningChild {
@@ -140,20 +151,24 @@ std::wstring placeFolder(const TempFolder& root, Place place) {
 
 TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
   const std::wstring lines = L"a\r\nb";
+  const char* noException = "Cause: no processor exception";
+  const char* accessViolation = "Exception: 0xC0000005 (access violation, writing 0x00000000)";
   const BackupCase cases[] = {
-      {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
-      {"command, empty document", L"Command", L"", CURRENT_FOLDER, ""},
-      {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8)},
-      {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2)},
-      {"nowhere to write", L"Command", L"x", NOWHERE, ""},
+      {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException},
+      {"command, empty document", L"Command", L"", CURRENT_FOLDER, "", noException},
+      {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8),
+       noException},
+      {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2), noException},
+      {"nowhere to write", L"Command", L"x", NOWHERE, "", noException},
       {"access violation in a window procedure", L"FaultInWindowProcedure", L"x", CURRENT_FOLDER,
-       std::string("x\0", 2)},
+       std::string("x\0", 2), accessViolation},
       {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
-       std::string("a\0\r\0\n\0b\0", 8)},
-      {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
-      {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGSEGV},
-      {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGFPE},
-      {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGILL},
+       std::string("a\0\r\0\n\0b\0", 8), accessViolation},
+      {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2),
+       noException},
+      {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGSEGV},
+      {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGFPE},
+      {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGILL},
   };
   // The children run side by side: each spends seconds on its tune.
   std::vector<RunningChild> children(std::size(cases));
@@ -183,6 +198,12 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
     EXPECT_EQ(children[i].process.waitForExit(60000), 1u) << c.what;
     std::string message = readBytes(placeFolder(root, CURRENT_FOLDER) + L"\\message.txt");
     std::wstring shown(reinterpret_cast<const wchar_t*>(message.data()), message.size() / 2);
+    // The crash report lies beside the backup, or in the current folder without one.
+    const std::wstring report =
+        placeFolder(root, c.blockedUpTo == NOWHERE ? CURRENT_FOLDER : c.blockedUpTo) + L"\\" + CRASH_REPORT_NAME;
+    EXPECT_NE(readBytes(report).find(c.cause), std::string::npos) << c.what << "\n" << readBytes(report);
+    EXPECT_NE(shown.find(L"A report of the error has been saved in " + report + L"."), std::wstring::npos)
+        << c.what;
     if (c.blockedUpTo == NOWHERE) {
       EXPECT_NE(shown.find(L"No backup"), std::wstring::npos) << c.what;
       continue;
@@ -190,7 +211,7 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
     const std::wstring backup = placeFolder(root, c.blockedUpTo) + L"\\" + BACKUP_FILE_NAME;
     EXPECT_EQ(readBytes(backup), c.bytes) << c.what;
     if (c.blockedUpTo == CURRENT_FOLDER) {
-      EXPECT_EQ(shown, SAVED_MESSAGE) << c.what;
+      EXPECT_EQ(shown, savedMessageWithReport(report)) << c.what;
     } else {
       EXPECT_NE(shown.find(L"saved in " + backup + L"."), std::wstring::npos) << c.what;
     }

@@ -28,7 +28,7 @@ local concat, insert, remove = table.concat, table.insert, table.remove
 local pcall, type, tostring, select, unpack = pcall, type, tostring, select, unpack
 local rawType = type
 local newproxy, setmetatable, getmetatable = newproxy, setmetatable, getmetatable
-local coroutineCreate, now = coroutine.create, os.time
+local coroutineCreate, now, clock = coroutine.create, os.time, os.clock
 local G = _G
 local WINDOW = window
 local DOC = window.edit
@@ -293,7 +293,7 @@ local function attempt(effect, label, f, ...)
   local thread = here()
   local context = thread.context
   calls = calls + 1
-  note(format("%d %s %s(%s)", calls, context.tag, label, describeAll(...)))
+  note(format("%d %.3f %s %s(%s)", calls, clock(), context.tag, label, describeAll(...)))
   if calls >= BUDGET then
     finished = true
     note(format("DONE %d calls", calls))
@@ -369,22 +369,24 @@ end
 
 local OPERATIONS = {
   -- dialogs (answered from outside); each lets keys reach the document
-  { 3, function(r) attempt(SOME, "alert", API.alert, aString(r), aString(r)) end },
-  { 3, function(r) attempt(SOME, "confirm", API.confirm, aString(r), aString(r)) end },
-  { 3, function(r) attempt(SOME, "prompt", API.prompt, aString(r), aString(r), aString(r), aTable(r)) end },
-  { 2, function(r) attempt(SOME, "choice", API.choice, aString(r), aTable(r), aString(r), false) end },
-  { 2, function(r) attempt(SOME, "saveDialog", API.saveDialog, aString(r), aString(r)) end },
-  { 2, function(r) attempt(SOME, "openDialog", API.openDialog, aString(r), aString(r)) end },
+  { 1, function(r) attempt(SOME, "alert", API.alert, aString(r), aString(r)) end },
+  { 1, function(r) attempt(SOME, "confirm", API.confirm, aString(r), aString(r)) end },
+  { 1, function(r) attempt(SOME, "prompt", API.prompt, aString(r), aString(r), aString(r), aTable(r)) end },
+  { 1, function(r) attempt(SOME, "choice", API.choice, aString(r), aTable(r), aString(r), false) end },
+  { 1, function(r) attempt(SOME, "saveDialog", API.saveDialog, aString(r), aString(r)) end },
+  { 1, function(r) attempt(SOME, "openDialog", API.openDialog, aString(r), aString(r)) end },
   -- script windows
   { 4, function(r)
     remember({ attempt(NONE, "output", API.output, aString(r), aString(r), aString(r)) }, pools.edits)
   end },
   { 4, function(r)
-    remember({ attempt(NONE, "choice", API.choice, aString(r), aTable(r), aString(r), r.chance(0.9) or anyValue(r)) },
-      pools.choices)
+    -- Anything but true makes it modal, and its loop lets keys through.
+    local modeless = r.chance(0.9) or anyValue(r)
+    remember({ attempt(modeless == true and NONE or SOME, "choice", API.choice, aString(r), aTable(r), aString(r),
+      modeless) }, pools.choices)
   end },
   -- the system
-  { 3, function(r) attempt(NONE, "sleep", API.sleep, aTime(r)) end },
+  { 2, function(r) attempt(NONE, "sleep", API.sleep, aTime(r)) end },
   { 2, function(r) attempt(NONE, "executeInBackground", API.executeInBackground, aFunction(r)) end },
   { 2, function(r)
     local a, b = aNumber(r), r.chance(0.8) and r.int(-5, 20) or aNumber(r)

@@ -49,14 +49,18 @@ struct Random {
 
 DWORD editorProcess = 0;
 
+// Straight to the output handle, a line at a time.
 void say(const char* format, ...) {
+  char line[256];
+  int length = std::snprintf(line, sizeof line, "%lu ", static_cast<unsigned long>(GetTickCount()));
   va_list arguments;
   va_start(arguments, format);
-  std::printf("%lu ", static_cast<unsigned long>(GetTickCount()));
-  std::vprintf(format, arguments);
-  std::printf("\n");
-  std::fflush(stdout);
+  length += std::vsnprintf(line + length, sizeof line - length - 1, format, arguments);
   va_end(arguments);
+  if (length > static_cast<int>(sizeof line) - 2) length = sizeof line - 2;
+  line[length++] = '\n';
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
 }
 
 HWND mainWindow() { return FindWindowW(MAIN_CLASS, nullptr); }
@@ -130,18 +134,30 @@ void answerDialog(Random& random) {
   if (dialogs.empty()) return;
   HWND dialog = pickDialog(random, dialogs);
   const UINT answer = ANSWERS[random.below(sizeof ANSWERS / sizeof ANSWERS[0])];
-  wchar_t title[32] = {};
-  GetWindowTextW(dialog, title, 32);
-  for (wchar_t& c : title)
-    if (c && c < L' ') c = L' ';
+  // The title as plain ASCII: the C runtime's printf stops writing for good
+  // at a character the console's code page lacks.
+  wchar_t wide[32] = {};
+  GetWindowTextW(dialog, wide, 32);
+  char title[32] = {};
+  for (int i = 0; i < 31 && wide[i]; ++i) title[i] = wide[i] >= L' ' && wide[i] < 0x7F ? static_cast<char>(wide[i]) : '?';
   // A list (a choice window) gets an item picked first, so OK chooses one.
   HWND field = GetDlgItem(dialog, SCRIPT_FIELD_ID);
   wchar_t fieldClass[16] = {};
   if (field) GetClassNameW(field, fieldClass, 16);
   if (std::wcscmp(fieldClass, L"ListBox") == 0 && random.chance(80))
     PostMessageW(field, LB_SETCURSEL, random.below(4), 0);
-  say("answer %u to %p [%ls]%s", answer, static_cast<void*>(dialog), title,
+  say("answer %u to %p [%s]%s", answer, static_cast<void*>(dialog), title,
       IsWindowEnabled(dialog) ? "" : " (disabled)");
+  // The fatal-error message names where the backup and the crash report went.
+  if (std::strcmp(title, "Error") == 0) {
+    wchar_t text[512] = {};
+    GetWindowTextW(GetDlgItem(dialog, 0xFFFF), text, 512);
+    char shown[512] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, shown, sizeof shown, nullptr, nullptr);
+    for (char& c : shown)
+      if (c == '\r' || c == '\n') c = ' ';
+    say("  it says: %s", shown);
+  }
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
@@ -170,17 +186,19 @@ void pressKeys(Random& random) {
   }
 }
 
+// One tick, every few milliseconds: mostly an answer, now and then a key or
+// a command, at about the pace of a quick typist.
 void act(Random& random, HWND main) {
-  const unsigned n = random.below(100);
-  if (n < 35)
-    typeSomething(random, main);
-  else if (n < 50)
-    postCommand(main, SCRIPT_COMMAND_FIRST + random.below(SCRIPT_COMMANDS));
-  else if (n < 58)
-    postCommand(main, COMMANDS[random.below(sizeof COMMANDS / sizeof COMMANDS[0])]);
-  else if (n < 96)
+  const unsigned n = random.below(1000);
+  if (n < 300)
     answerDialog(random);
-  else
+  else if (n < 380)
+    typeSomething(random, main);
+  else if (n < 440)
+    postCommand(main, SCRIPT_COMMAND_FIRST + random.below(SCRIPT_COMMANDS));
+  else if (n < 460)
+    postCommand(main, COMMANDS[random.below(sizeof COMMANDS / sizeof COMMANDS[0])]);
+  else if (n < 465)
     pressKeys(random);
 }
 
@@ -231,7 +249,7 @@ void printStack(HANDLE process, DWORD thread) {
     const DWORD64 base = value > 0x10000 ? SymGetModuleBase64(process, value) : 0;
     IMAGEHLP_MODULE64 module = {};
     module.SizeOfStruct = sizeof module;
-    if (base && SymGetModuleInfo64(process, base, &module) && std::strcmp(module.ModuleName, "welo") == 0)
+    if (base && SymGetModuleInfo64(process, base, &module) && std::strncmp(module.ModuleName, "welo", 4) == 0)
       std::printf(" welo+0x%lx", static_cast<unsigned long>(value - base));
   }
   std::printf("\n");
@@ -295,9 +313,12 @@ int wmain(int argc, wchar_t** argv) {
   GetWindowThreadProcessId(main, &editorProcess);
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, editorProcess);
   say("editor process %lu", static_cast<unsigned long>(editorProcess));
-  while (IsWindow(main) && (!process || WaitForSingleObject(process, 0) == WAIT_TIMEOUT)) {
+  for (unsigned tick = 1; IsWindow(main) && (!process || WaitForSingleObject(process, 0) == WAIT_TIMEOUT); ++tick) {
+    if (tick % 2000 == 0) say("tick %u, %u dialogs open", tick, static_cast<unsigned>(openDialogs().size()));
     act(random, main);
-    Sleep(1 + random.below(8));
+    // Now and then a pause, as any typist makes: a dialog appears only once
+    // its thread finds no message waiting.
+    Sleep(tick % 64 == 0 ? 40 : 2 + random.below(4));
   }
   say("the editor is gone");
   return 0;

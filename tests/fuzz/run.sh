@@ -16,7 +16,11 @@ welo=$(realpath "$1") sender=$(realpath "$2") seed=$3 calls=$4 encoding=$5
 hang_seconds=${FUZZ_HANG_SECONDS:-60}
 
 folder=$(mktemp -d "${TMPDIR:-/tmp}/welo-fuzz.XXXXXX")
-cp "$welo" "$folder/welo.exe"
+# Under another name the copy's windows are not managed (scripts/wine-prefix.sh
+# makes only welo.exe managed): with no window manager to answer, Wine waits
+# two seconds on every managed window that closes, and the fuzzer closes
+# thousands.
+cp "$welo" "$folder/welo-fuzz.exe"
 cp "$here/fuzz.lua" "$folder/startup.lua"
 printf 'scriptEncoding=%s\r\n' "$encoding" >"$folder/welo.ini"
 # UTF-8: a line of Cyrillic and Chinese among plain ones.
@@ -29,7 +33,7 @@ log=$folder/fuzz.log
 # which Windows would not.
 export WINEDEBUG=${FUZZ_WINEDEBUG:--all,err+seh}
 (cd "$folder" && WELO_FUZZ_SEED=$seed WELO_FUZZ_CALLS=$calls WELO_FUZZ_LOG=fuzz.log \
-  exec wine welo.exe doc.txt >stdout.txt 2>wine.txt) &
+  exec wine welo-fuzz.exe doc.txt >stdout.txt 2>wine.txt) &
 welo_pid=$!
 (cd "$folder" && exec wine "$sender" "$seed" >sender.txt 2>&1) &
 sender_pid=$!
@@ -66,12 +70,14 @@ while [ -z "$verdict" ]; do
     if [ "$still" -ge $((hang_seconds * 2)) ]; then
       verdict="no call for $hang_seconds s"
       # Where every thread of the editor waits.
-      ps -eLo pid,tid,stat,wchan:24,comm | grep -E 'welo|fuzz_sender|wineserver|explorer' >"$folder/processes.txt"
-      { timeout 60 wine "$sender" stacks; timeout 60 wine "$sender" stacks all; } 2>&1 |
+      [ -n "${FUZZ_SLEEP_TEST:-}" ] && { timeout 20 wine "$FUZZ_SLEEP_TEST" || echo "sleep test: no end"; } >"$folder/sleeptest.txt" 2>&1
+      for t in $(pgrep fuzz_sender); do timeout 2 strace -tt -p $t 2>&1 | head -60; done >"$folder/syscalls.txt"
+      ps -eLo pid,tid,stat,wchan:24,comm | grep -E 'welo-fuzz|fuzz_sender|wineserver|explorer' >"$folder/processes.txt"
+      { timeout 60 wine "$sender" stacks; for _ in 1 2 3; do timeout 60 wine "$sender" stacks all; done; } 2>&1 |
       while read -r line; do
         echo "$line"
         command -v i686-w64-mingw32-addr2line >/dev/null || continue
-        for offset in $(echo "$line" | grep -o 'welo+0x[0-9a-f]*' | cut -d+ -f2); do
+        for offset in $(echo "$line" | grep -o 'welo[-a-z]*+0x[0-9a-f]*' | cut -d+ -f2); do
           echo "    $offset $(i686-w64-mingw32-addr2line -f -C -s -e "$welo" $(printf '0x%x' $((0x400000 + offset - 1))) | paste -sd' ')"
         done
       done >"$folder/threads.txt"
@@ -84,7 +90,7 @@ finish "$fault"
 
 if [ -z "$verdict" ]; then
   echo "fuzz seed $seed encoding $encoding: $(made) calls, ok"
-  rm -rf "$folder"
+  [ -n "${FUZZ_KEEP:-}" ] || rm -rf "$folder"
   exit 0
 fi
 echo "fuzz seed $seed encoding $encoding: FAILED after $(made) calls: $verdict"
@@ -94,8 +100,14 @@ echo "--- the sender's last lines"
 tail -8 "$folder/sender.txt"
 grep -E 'err:seh|exception|fault' "$folder/wine.txt" | head -5
 [ -s "$folder/threads.txt" ] && echo "--- the editor's threads: $folder/threads.txt"
-# A file dialog may have moved the editor's current folder elsewhere.
-for report in $(find "$folder" "${WINEPREFIX:-$HOME/.wine}/drive_c" -name welo-crash.txt -newer "$log" 2>/dev/null); do
-  echo "--- $report"; cat "$report"
-done
+# A file dialog may have moved the editor's current folder elsewhere; the
+# fatal-error message names the report.
+grep -a 'it says' "$folder/sender.txt" | tail -1
+report=$(grep -ao 'A report of the error has been saved in [^ ]*welo-crash.txt' "$folder/sender.txt" | tail -1 |
+  sed 's/.* saved in //')
+if [ -n "$report" ]; then
+  report=$(winepath -u "$report" 2>/dev/null)
+  echo "--- $report"
+  cat "$report"
+fi
 exit 1
