@@ -27,6 +27,17 @@ namespace {
 // loop of their own.
 bool wouldNestDialogs() { return scriptLock().onUiThread() && !IsWindowEnabled(editorWindow()); }
 
+// A window's title, which the system keeps (and under Wine hands the X
+// server) whole: one of tens of millions of characters ends the program there
+// without a word. A title is one line to read; the rest is left out.
+constexpr size_t TITLE_UNITS = 1024;
+
+std::wstring optTitle(lua_State* L, int index, const char* fallback) {
+  std::wstring title = optWide(L, index, fallback);
+  if (title.size() > TITLE_UNITS) title.resize(TITLE_UNITS);
+  return title;
+}
+
 std::vector<std::wstring> historyEntries(lua_State* L, int index) {
   std::vector<std::wstring> entries;
   lua_pushnil(L);
@@ -56,7 +67,7 @@ std::vector<std::wstring> choiceItems(lua_State* L, int index) {
 
 int fileDialog(lua_State* L, bool forOpening) {
   const std::wstring name = optWide(L, 1, "");
-  const std::wstring title = optWide(L, 2, "");
+  const std::wstring title = optTitle(L, 2, "");
   std::optional<std::wstring> path;
   if (wouldNestDialogs()) return 0;
   {
@@ -73,7 +84,7 @@ int fileDialog(lua_State* L, bool forOpening) {
 
 int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
-  const std::wstring title = optWide(L, 2, "Information");
+  const std::wstring title = optTitle(L, 2, "Information");
   if (wouldNestDialogs()) return 0;
   WaitingForUser wait;
   MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
@@ -82,7 +93,7 @@ int luaAlert(lua_State* L) {
 
 int luaConfirm(lua_State* L) {
   const std::wstring text = checkWide(L, 1);
-  const std::wstring title = optWide(L, 2, "Question");
+  const std::wstring title = optTitle(L, 2, "Question");
   int answer = 0;
   if (!wouldNestDialogs()) {
     WaitingForUser wait;
@@ -96,7 +107,7 @@ int luaPrompt(lua_State* L) {
   PromptParams params;
   params.label = checkWide(L, 1);
   params.defaultEntry = optWide(L, 2, "");
-  params.title = optWide(L, 3, "Input request");
+  params.title = optTitle(L, 3, "Input request");
   if (!lua_isnoneornil(L, 4)) {
     if (!lua_istable(L, 4)) luaL_typerror(L, 4, "table");
     params.history = historyEntries(L, 4);
@@ -115,7 +126,7 @@ int luaPrompt(lua_State* L) {
 int luaOutput(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
-  const std::wstring title = optWide(L, 3, "Output");
+  const std::wstring title = optTitle(L, 3, "Output");
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());
   if (!control) return 0;
   newObject(L, &control, sizeof control, "edithandle");
@@ -125,7 +136,7 @@ int luaOutput(lua_State* L) {
 int luaChoice(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
   if (!lua_istable(L, 2)) luaL_typerror(L, 2, "table");
-  const std::wstring title = optWide(L, 3, "Input request");
+  const std::wstring title = optTitle(L, 3, "Input request");
   const std::vector<std::wstring> items = choiceItems(L, 2);
   const bool modeless = lua_isboolean(L, 4) && lua_toboolean(L, 4);
   if (modeless) {

@@ -129,11 +129,30 @@ HWND pickDialog(Random& random, const std::vector<HWND>& dialogs) {
   return from[random.below(static_cast<unsigned>(from.size()))];
 }
 
+// The system's Open and Save as dialogs, by their file name field.
+bool isFileDialog(HWND dialog) { return GetDlgItem(dialog, 0x47C) || GetDlgItem(dialog, 0x480); }
+
+// The system's file dialog gets one answer at a time, as from a user: posted
+// answers that pile up while it works on one (its own boxes, browsing into a
+// folder) take it apart under Wine, which is no fault of the editor's.
+bool mayAnswerFileDialog(HWND dialog) {
+  static HWND last = nullptr;
+  static DWORD lastTime = 0;
+  if (dialog == last && GetTickCount() - lastTime < 500) return false;
+  last = dialog;
+  lastTime = GetTickCount();
+  return true;
+}
+
 void answerDialog(Random& random) {
   const std::vector<HWND> dialogs = openDialogs();
   if (dialogs.empty()) return;
   HWND dialog = pickDialog(random, dialogs);
-  const UINT answer = ANSWERS[random.below(sizeof ANSWERS / sizeof ANSWERS[0])];
+  UINT answer = ANSWERS[random.below(sizeof ANSWERS / sizeof ANSWERS[0])];
+  if (isFileDialog(dialog)) {
+    if (!mayAnswerFileDialog(dialog)) return;
+    answer = random.chance(80) ? IDCANCEL : IDOK;
+  }
   // The title as plain ASCII: the C runtime's printf stops writing for good
   // at a character the console's code page lacks.
   wchar_t wide[32] = {};

@@ -63,7 +63,11 @@ while [ -z "$verdict" ]; do
     wine "$sender" ping >/dev/null 2>&1 || verdict="the editor does not answer after the last call"
     break
   fi
-  if ! kill -0 "$welo_pid" 2>/dev/null; then verdict="the editor ended"; break; fi
+  if ! kill -0 "$welo_pid" 2>/dev/null; then
+    wait "$welo_pid"
+    verdict="the editor ended with status $?"
+    break
+  fi
   count=$(made)
   if [ "$count" = "$last_count" ]; then
     still=$((still + 1))
@@ -107,6 +111,7 @@ report=$(grep -ao 'A report of the error has been saved in [^ ]*welo-crash.txt' 
   sed 's/.* saved in //')
 if [ -n "$report" ]; then
   report=$(winepath -u "$report" 2>/dev/null)
+  cp "$report" "$folder/crash-report.txt" 2>/dev/null
   echo "--- $report"
   cat "$report"
 fi
