@@ -83,11 +83,6 @@ void onCommand(WPARAM wParam) {
     return;
   }
   const int id = LOWORD(wParam);
-  // A box or dialog of the editor has the window disabled, so no user can
-  // give a command now; one that another program or a script sends would
-  // open its own dialog in the open one's loop, which common dialogs do not
-  // survive. The emergency exit always works.
-  if (!IsWindowEnabled(editor.mainWindow) && id != CMD_FATAL_ERROR) return;
   runCommand(id);
   if (id >= CMD_ENCODING_FIRST && id <= CMD_ENCODING_LAST)
     setEncoding(encodingTable[id - CMD_ENCODING_FIRST].value);

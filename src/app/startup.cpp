@@ -14,6 +14,7 @@
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/unreachable_windows.h"
 #include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
@@ -121,6 +122,7 @@ int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand)
   const DWORD startTime = GetTickCount();
   installFatalErrorHandlers();
   prepareCrashReports();
+  dropUnreachableCommands();
   installWindowEvents();
   initCommandTable();
   editor.instance = instance;

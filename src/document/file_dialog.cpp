@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "document/unreachable_windows.h"
 #include "editing/edit_control.h"
 
 namespace {
@@ -14,34 +15,6 @@ constexpr int NAME_UNITS = 512;
 // in, so no file could have it; Wine's dialog even fails on it when OK is
 // pressed. Such a name is not offered.
 constexpr size_t LONGEST_INITIAL_NAME = 249;
-
-// A command posted to a window that is disabled or hidden, which no user
-// could have given. The file dialog is disabled while it shows a box of its
-// own and hidden once it has ended, and a Cancel that another program posts
-// then would make it clean up again what it has cleaned up, which it does
-// not survive.
-LRESULT CALLBACK dropCommandsToUnreachableWindows(int code, WPARAM removal, LPARAM parameter) {
-  MSG* message = reinterpret_cast<MSG*>(parameter);
-  if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_COMMAND && message->hwnd &&
-      (!IsWindowEnabled(message->hwnd) || !IsWindowVisible(message->hwnd)))
-    message->message = WM_NULL;
-  return CallNextHookEx(nullptr, code, removal, parameter);
-}
-
-// For the length of a file dialog on this thread.
-class UnreachableWindowGuard {
- public:
-  UnreachableWindowGuard()
-      : hook_(SetWindowsHookExW(WH_GETMESSAGE, dropCommandsToUnreachableWindows, nullptr, GetCurrentThreadId())) {}
-  ~UnreachableWindowGuard() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-  }
-  UnreachableWindowGuard(const UnreachableWindowGuard&) = delete;
-  UnreachableWindowGuard& operator=(const UnreachableWindowGuard&) = delete;
-
- private:
-  HHOOK hook_;
-};
 
 }  // namespace
 
@@ -59,7 +32,7 @@ std::optional<std::wstring> chooseFileName(const wchar_t* initialName, const wch
   dialog.lpstrTitle = title;
   dialog.Flags = forOpening ? OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
                             : OFN_EXPLORER | OFN_OVERWRITEPROMPT;
-  const UnreachableWindowGuard guard;
+  const UnreachableCommandsDropped unreachable;
   const BOOL chosen = forOpening ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!chosen) return std::nullopt;
   return std::wstring(name);

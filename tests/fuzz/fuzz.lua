@@ -201,7 +201,9 @@ local function anyString(r)
   if n <= 96 then return rep(plainText(r, 8), r.int(100, 3000)) end
   if n <= 99 then return rep(r.pick(WORDS), r.int(1000, 20000)) end
   if r.chance(0.05) then return rep("x", 67108865) end  -- one more than the editor holds
-  return rep("y", r.int(100000, 1000000))
+  -- Long, in lines: a line of a million characters takes Wine's edit
+  -- control minutes to show, which would read as a hang.
+  return rep(rep("y", 78) .. "\r\n", r.int(1000, 12000))
 end
 
 local anyValue

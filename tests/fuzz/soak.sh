@@ -11,7 +11,9 @@ welo=$1 sender=$2 first=$3 seeds=$4 calls=${5:-20000}
 total=0 failed=""
 for seed in $(seq "$first" $((first + seeds - 1))); do
   for encoding in 0 65001; do
-    line=$(bash "$here/run.sh" "$welo" "$sender" "$seed" "$calls" "$encoding" | tee /dev/stderr | head -1)
+    output=$(bash "$here/run.sh" "$welo" "$sender" "$seed" "$calls" "$encoding")
+    echo "$output"
+    line=$(echo "$output" | head -1)
     made=$(echo "$line" | grep -o '[0-9]* calls' | head -1 | cut -d' ' -f1)
     total=$((total + ${made:-0}))
     echo "$line" | grep -q ', ok$' || failed="$failed $seed/$encoding"
