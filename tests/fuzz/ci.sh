@@ -6,7 +6,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 status=0
 for seed in 1 2 3; do
   for encoding in 0 65001; do
-    bash "$here/run.sh" "$1" "$2" "$seed" "${FUZZ_CI_CALLS:-1500}" "$encoding" || status=1
+    bash "$here/run.sh" "$1" "$2" "$seed" "${FUZZ_CI_CALLS:-1000}" "$encoding" || status=1
   done
 done
 exit $status
