@@ -38,8 +38,13 @@ welo_pid=$!
 (cd "$folder" && exec wine "$sender" "$seed" >sender.txt 2>&1) &
 sender_pid=$!
 
-# The number of the last call the log names.
-made() { local n; n=$(tail -c 8192 "$log" | grep -aE '^[0-9]+ ' | tail -1 | cut -d' ' -f1); echo "${n:-0}"; }
+# The number of calls made: the last call's, or what the last batch says
+# (handlers that make no call can fill the end of the log).
+made() {
+  local n
+  n=$(tail -c 8192 "$log" | grep -aoE '^[0-9]+ |after [0-9]+ calls$' | tail -1 | grep -oE '[0-9]+')
+  echo "${n:-0}"
+}
 
 # After a fault the fatal-error handler plays its tune, writes the backup
 # and the crash report and shows its message, which the sender answers.
