@@ -488,7 +488,9 @@ local OPERATIONS = {
   -- the wrong self for a method
   { 2, function(r)
     local method = r.pick({ "insert", "append", "focus", "close", "__index", "__newindex", "__len" })
-    attempt(NONE, "edithandle." .. method, EDIT_CLASS[method], anyValue(r), anyValue(r), anyValue(r))
+    local self = anyValue(r)
+    -- Any value may happen to be the document itself.
+    attempt(onDocument(self, SOME), "edithandle." .. method, EDIT_CLASS[method], self, anyValue(r), anyValue(r))
   end },
   -- choice handles
   { 5, function(r)
