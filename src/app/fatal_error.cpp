@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/crash_report.h"
 #include "app/editor_state.h"
 #include "document/file_access.h"
 #include "document/program_folder.h"
@@ -93,15 +94,23 @@ std::wstring currentFolder() {
   startFatalMelody();
   std::optional<std::wstring> where;
   if (std::optional<std::wstring> text = textForBackup(textWaitMs)) where = writeBackup(*text);
+  const wchar_t* report = writeCrashReport(where ? where->c_str() : nullptr);
   // From another thread the box has no owner, so it needs nothing of the main thread.
   HWND owner = onMainThread() ? editor.mainWindow : nullptr;
-  MessageBoxW(owner, fatalErrorMessage(where).c_str(), CAPTION_ERROR, MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxW(owner, fatalErrorMessage(where, report).c_str(), CAPTION_ERROR, MB_ICONERROR | MB_SETFOREGROUND);
   std::exit(1);
 }
 
-void onSignal(int signalNumber) { handleFatalError(signalNumber); }
+// The C runtime's own record of the fault it raises the signal for.
+void onSignal(int signalNumber) {
+  noteFault(static_cast<const EXCEPTION_POINTERS*>(_pxcptinfoptrs));
+  handleFatalError(signalNumber);
+}
 
-LONG WINAPI onUnhandledException(EXCEPTION_POINTERS*) { handleFatalError(0); }
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* fault) {
+  noteFault(fault);
+  handleFatalError(0);
+}
 
 }  // namespace
 
@@ -119,12 +128,13 @@ std::optional<std::wstring> writeBackup(const std::wstring& text) {
   return std::nullopt;
 }
 
-std::wstring fatalErrorMessage(const std::optional<std::wstring>& where) {
+std::wstring fatalErrorMessage(const std::optional<std::wstring>& where, const wchar_t* report) {
   std::wstring message = FATAL_ERROR_CLOSING;
   if (where)
     message += backupSavedIn(*where);
   else
     message += NO_BACKUP_SAVED;
+  if (report) message += crashReportSavedIn(report);
   return message + FATAL_ERROR_APOLOGY;
 }
 

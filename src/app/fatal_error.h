@@ -20,8 +20,9 @@ int noteFrequency(int semitones);
 // the temporary folder. The full path written to, or no value when every
 // place failed.
 std::optional<std::wstring> writeBackup(const std::wstring& text);
-// The message for a backup written to where, or for none.
-std::wstring fatalErrorMessage(const std::optional<std::wstring>& where);
+// The message for a backup written to where, or for none, and for the crash
+// report at report.
+std::wstring fatalErrorMessage(const std::optional<std::wstring>& where, const wchar_t* report = nullptr);
 
 // The tune starts, the text is backed up, the user told, and the process
 // exits with status 1. The text comes from the control; when the UI thread

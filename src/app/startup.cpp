@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/crash_report.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
 #include "app/format_menu.h"
@@ -15,6 +16,7 @@
 #include "app/status_line.h"
 #include "app/window_fonts.h"
 #include "app/window_layout.h"
+#include "document/unreachable_windows.h"
 #include "document/document_events.h"
 #include "document/document_state.h"
 #include "document/encoding_table.h"
@@ -143,6 +145,8 @@ void installWindowEvents() {
 int startEditor(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
   const ULONGLONG startTime = GetTickCount64();
   installFatalErrorHandlers();
+  prepareCrashReports();
+  dropUnreachableCommands();
   installWindowEvents();
   initCommandTable();
   editor.instance = instance;

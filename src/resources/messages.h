@@ -71,6 +71,9 @@ constexpr wchar_t FATAL_ERROR_CLOSING[] =
 inline std::wstring backupSavedIn(const std::wstring& where) {
   return L"A backup of the currently editing file has been saved in " + where + L".\r\n";
 }
+inline std::wstring crashReportSavedIn(const std::wstring& where) {
+  return L"A report of the error has been saved in " + where + L".\r\n";
+}
 constexpr wchar_t NO_BACKUP_SAVED[] = L"No backup of the currently editing file could be saved.\r\n";
 constexpr wchar_t FATAL_ERROR_APOLOGY[] = L"We are sorry for the inconvenience.";
 

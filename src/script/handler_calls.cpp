@@ -3,15 +3,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
 #include "document/file_access.h"
 #include "lauxlib.h"
 #include "resources/messages.h"
+#include "resources/resource_ids.h"
 #include "script/script_error_report.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
+#include "script/script_run_note.h"
 #include "script/script_text.h"
 
 namespace {
@@ -76,6 +79,21 @@ int loadScriptFile(lua_State* L, const wchar_t* path) {
   return luaL_loadbuffer(L, code.data(), code.size(), ("@" + name).c_str());
 }
 
+// What a handler call runs, for the crash report, told by where its function
+// is anchored: an event slot, a menu command's id, or else by its thread.
+void describeRun(const HandlerRef& ref, char* kind, size_t size) {
+  for (int event = 0; event < EVENT_COUNT; ++event)
+    if (ref.anchorKey == &scriptHost.events[event]) {
+      std::snprintf(kind, size, "event %s", SCRIPT_EVENT_NAMES[event]);
+      return;
+    }
+  const auto key = reinterpret_cast<std::uintptr_t>(ref.anchorKey);
+  if (key >= CMD_SCRIPT_FIRST && key <= 0xFFFF)
+    std::snprintf(kind, size, "menu command %u", static_cast<unsigned>(key));
+  else
+    std::snprintf(kind, size, "%s", scriptLock().onUiThread() ? "window handler" : "background run");
+}
+
 }  // namespace
 
 std::string errorValueText(lua_State* L, int index) {
@@ -121,6 +139,9 @@ bool callHandler(lua_State* L, const HandlerRef& ref, int n, int nresults) {
   lua_insert(L, -(n + 1));
   pushHandler(L, ref);
   lua_insert(L, -(n + 1));
+  char kind[48];
+  describeRun(ref, kind, sizeof kind);
+  const ScriptRunNote note(kind, L, lua_gettop(L) - n);
   if (checkedStatus(L, lua_pcall(L, n, nresults, -(n + 2))) == 0) return true;
   reportScriptError(errorValueText(L, -1).c_str());
   return false;
@@ -156,7 +177,10 @@ int tracebackMessageHandler(lua_State* L) {
 bool runScriptFile(lua_State* L, const wchar_t* path, void (*onError)(const char* text)) {
   pushMessageHandler(L);
   int status = loadScriptFile(L, path);
-  if (status == 0) status = checkedStatus(L, lua_pcall(L, 0, 0, -2));
+  if (status == 0) {
+    const ScriptRunNote note("script", L, -1);
+    status = checkedStatus(L, lua_pcall(L, 0, 0, -2));
+  }
   if (status != 0) {
     if (onError) onError(errorValueText(L, -1).c_str());
     lua_pop(L, 2);

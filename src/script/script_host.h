@@ -21,6 +21,10 @@ enum ScriptEvent {
   EVENT_COUNT
 };
 
+// The events' names as scripts know them, in the order above.
+constexpr const char* SCRIPT_EVENT_NAMES[EVENT_COUNT] = {
+    "onAfterNew", "onAfterOpen", "onAfterSave", "onBeforeClose", "onBeforeOpen", "onBeforeSave", "onUpDown", "onEnter"};
+
 struct ScriptHost {
   lua_State* state = nullptr;
   // Each slot is anchored in the registry under its own address.

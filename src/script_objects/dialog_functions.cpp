@@ -10,6 +10,7 @@
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/script_activity.h"
+#include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
 #include "script_objects/object_helpers.h"
@@ -17,6 +18,25 @@
 #include "script_objects/prompt_dialog.h"
 
 namespace {
+
+// While a box or dialog of the editor is open, its window is disabled and the
+// open one's loop runs the UI thread's scripts: a dialog they opened would
+// run inside that loop, and the open one would take its buttons while it
+// cannot end (common dialogs do not survive that). Such a dialog is not
+// shown and gives its cancelled result. A background run's dialogs have a
+// loop of their own.
+bool wouldNestDialogs() { return scriptLock().onUiThread() && !IsWindowEnabled(editorWindow()); }
+
+// A window's title, which the system keeps (and under Wine hands the X
+// server) whole: one of tens of millions of characters ends the program there
+// without a word. A title is one line to read; the rest is left out.
+constexpr size_t TITLE_UNITS = 1024;
+
+std::wstring optTitle(lua_State* L, int index, const char* fallback) {
+  std::wstring title = optWide(L, index, fallback);
+  if (title.size() > TITLE_UNITS) title.resize(TITLE_UNITS);
+  return title;
+}
 
 std::vector<std::wstring> historyEntries(lua_State* L, int index) {
   std::vector<std::wstring> entries;
@@ -47,8 +67,9 @@ std::vector<std::wstring> choiceItems(lua_State* L, int index) {
 
 int fileDialog(lua_State* L, bool forOpening) {
   const std::wstring name = optWide(L, 1, "");
-  const std::wstring title = optWide(L, 2, "");
+  const std::wstring title = optTitle(L, 2, "");
   std::optional<std::wstring> path;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     path = chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
@@ -63,7 +84,8 @@ int fileDialog(lua_State* L, bool forOpening) {
 
 int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
-  const std::wstring title = optWide(L, 2, "Information");
+  const std::wstring title = optTitle(L, 2, "Information");
+  if (wouldNestDialogs()) return 0;
   WaitingForUser wait;
   MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
   return 0;
@@ -71,9 +93,9 @@ int luaAlert(lua_State* L) {
 
 int luaConfirm(lua_State* L) {
   const std::wstring text = checkWide(L, 1);
-  const std::wstring title = optWide(L, 2, "Question");
+  const std::wstring title = optTitle(L, 2, "Question");
   int answer = 0;
-  {
+  if (!wouldNestDialogs()) {
     WaitingForUser wait;
     answer = MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
   }
@@ -85,12 +107,13 @@ int luaPrompt(lua_State* L) {
   PromptParams params;
   params.label = checkWide(L, 1);
   params.defaultEntry = optWide(L, 2, "");
-  params.title = optWide(L, 3, "Input request");
+  params.title = optTitle(L, 3, "Input request");
   if (!lua_isnoneornil(L, 4)) {
     if (!lua_istable(L, 4)) luaL_typerror(L, 4, "table");
     params.history = historyEntries(L, 4);
   }
   std::optional<std::wstring> entry;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     entry = runPromptDialog(params);
@@ -103,7 +126,7 @@ int luaPrompt(lua_State* L) {
 int luaOutput(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
-  const std::wstring title = optWide(L, 3, "Output");
+  const std::wstring title = optTitle(L, 3, "Output");
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());
   if (!control) return 0;
   newObject(L, &control, sizeof control, "edithandle");
@@ -113,7 +136,7 @@ int luaOutput(lua_State* L) {
 int luaChoice(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
   if (!lua_istable(L, 2)) luaL_typerror(L, 2, "table");
-  const std::wstring title = optWide(L, 3, "Input request");
+  const std::wstring title = optTitle(L, 3, "Input request");
   const std::vector<std::wstring> items = choiceItems(L, 2);
   const bool modeless = lua_isboolean(L, 4) && lua_toboolean(L, 4);
   if (modeless) {
@@ -123,6 +146,7 @@ int luaChoice(lua_State* L) {
     return 1;
   }
   std::optional<ChoiceResult> chosen;
+  if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
     chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());

@@ -78,9 +78,14 @@ std::optional<MenuRecord> itemAt(HMENU menu, lua_Integer p) {
   return MenuRecord{0, menu, info.wID};
 }
 
+// While a box or dialog has the editor's window, no menu command can be
+// chosen; a script's does nothing either, rather than open its own dialog in
+// the open one's loop.
 int sendBuiltinCommand(lua_State* L) {
   const WPARAM id = static_cast<WPARAM>(lua_tointeger(L, lua_upvalueindex(1)));
-  runOnUiThread([id] { SendMessageW(editorWindow(), WM_COMMAND, id, 0); });
+  runOnUiThread([id] {
+    if (IsWindowEnabled(editorWindow())) SendMessageW(editorWindow(), WM_COMMAND, id, 0);
+  });
   return 0;
 }
 

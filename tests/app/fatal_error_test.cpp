@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/crash_report.h"
 #include "app/editor_state.h"
 #include "app/fatal_error.h"
 #include "app/message_loop.h"
@@ -21,10 +22,12 @@
 
 namespace {
 
-// The message for a backup at that full path.
-std::wstring savedMessage(const std::wstring& path) {
-  return L"A fatal error occurred and the application must immediately be closed.\r\nA backup of the "
-         L"currently editing file has been saved in " + path + L".\r\nWe are sorry for the inconvenience.";
+// The message for a backup at that full path, with the crash report at report.
+std::wstring savedMessage(const std::wstring& path, const std::wstring& report = L"") {
+  std::wstring message = L"A fatal error occurred and the application must immediately be closed.\r\nA backup of the "
+                         L"currently editing file has been saved in " + path + L".";
+  if (!report.empty()) message += L"\r\nA report of the error has been saved in " + report + L".";
+  return message + L"\r\nWe are sorry for the inconvenience.";
 }
 
 TEST(FatalError, Melody) {
@@ -51,6 +54,8 @@ TEST(FatalError, MessageNamesWhereTheBackupIs) {
             savedMessage(L"C:\\temp\\welo-auto-save.tmp"));
   EXPECT_NE(fatalErrorMessage(std::nullopt).find(L"No backup of the currently editing file could be saved."),
             std::wstring::npos);
+  EXPECT_EQ(fatalErrorMessage(std::wstring(L"C:\\temp\\welo-auto-save.tmp"), L"C:\\temp\\welo-crash.txt"),
+            savedMessage(L"C:\\temp\\welo-auto-save.tmp", L"C:\\temp\\welo-crash.txt"));
 }
 
 // The child half: these run only in a child process started by the tests
@@ -184,7 +189,8 @@ struct BackupCase {
   std::wstring text;
   Place blockedUpTo;  // places before this one cannot take the backup
   std::string bytes;
-  int signal = 0;  // for the RaisedSignal child
+  const char* cause;  // what the crash report says first about the fault
+  int signal = 0;     // for the RaisedSignal child
 };
 
 struct RunningChild {
@@ -199,27 +205,32 @@ std::wstring placeFolder(const TempFolder& root, Place place) {
 
 TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
   const std::wstring lines = L"a\r\nb";
+  const char* noException = "Cause: no processor exception";
+  const char* accessViolation = "Exception: 0xC0000005 (access violation, writing 0x00000000)";
   const BackupCase cases[] = {
-      {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
-      {"command, empty document", L"Command", L"", CURRENT_FOLDER, ""},
+      {"command, one letter", L"Command", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException},
+      {"command, empty document", L"Command", L"", CURRENT_FOLDER, "", noException},
       {"command after the current folder changed", L"CommandAfterFolderChange", L"x", CURRENT_FOLDER,
-       std::string("x\0", 2)},
-      {"emergency exit, UI thread stuck", L"EmergencyExitWhileStuck", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+       std::string("x\0", 2), noException},
+      {"emergency exit, UI thread stuck", L"EmergencyExitWhileStuck", L"x", CURRENT_FOLDER, std::string("x\0", 2),
+       noException},
       {"emergency exit, UI thread free", L"EmergencyExitWhileFree", L"x", CURRENT_FOLDER,
-       std::string("x\0+\0", 4)},
-      {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8)},
-      {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2)},
-      {"nowhere to write", L"Command", L"x", NOWHERE, ""},
+       std::string("x\0+\0", 4), noException},
+      {"current folder unwritable", L"Command", lines, PROGRAM_FOLDER, std::string("a\0\r\0\n\0b\0", 8),
+       noException},
+      {"program folder unwritable too", L"Command", L"x", TEMPORARY_FOLDER, std::string("x\0", 2), noException},
+      {"nowhere to write", L"Command", L"x", NOWHERE, "", noException},
       {"access violation in a window procedure", L"FaultInWindowProcedure", L"x", CURRENT_FOLDER,
-       std::string("x\0", 2)},
+       std::string("x\0", 2), accessViolation},
       {"access violation on another thread", L"FaultOnAnotherThread", lines, CURRENT_FOLDER,
-       std::string("a\0\r\0\n\0b\0", 8)},
-      {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2)},
+       std::string("a\0\r\0\n\0b\0", 8), accessViolation},
+      {"exception nobody catches", L"UncaughtException", L"x", CURRENT_FOLDER, std::string("x\0", 2),
+       noException},
       {"a message queue that keeps failing", L"MessageLoopKeepsFailing", L"x", CURRENT_FOLDER,
-       std::string("x\0", 2)},
-      {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGSEGV},
-      {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGFPE},
-      {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), SIGILL},
+       std::string("x\0", 2), noException},
+      {"signal 11", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGSEGV},
+      {"signal 8", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGFPE},
+      {"signal 4", L"RaisedSignal", L"x", CURRENT_FOLDER, std::string("x\0", 2), noException, SIGILL},
   };
   // The children run side by side: each spends seconds on its tune.
   std::vector<RunningChild> children(std::size(cases));
@@ -249,13 +260,19 @@ TEST(FatalError, BackupIsWrittenAndTheProcessEndsWithStatus1) {
     EXPECT_EQ(children[i].process.waitForExit(60000), 1u) << c.what;
     std::string message = readBytes(placeFolder(root, CURRENT_FOLDER) + L"\\message.txt");
     std::wstring shown(reinterpret_cast<const wchar_t*>(message.data()), message.size() / 2);
+    // The crash report lies beside the backup, or in the current folder without one.
+    const std::wstring report =
+        placeFolder(root, c.blockedUpTo == NOWHERE ? CURRENT_FOLDER : c.blockedUpTo) + L"\\" + CRASH_REPORT_NAME;
+    EXPECT_NE(readBytes(report).find(c.cause), std::string::npos) << c.what << "\n" << readBytes(report);
+    EXPECT_NE(shown.find(L"A report of the error has been saved in " + report + L"."), std::wstring::npos)
+        << c.what;
     if (c.blockedUpTo == NOWHERE) {
       EXPECT_NE(shown.find(L"No backup"), std::wstring::npos) << c.what;
       continue;
     }
     const std::wstring backup = placeFolder(root, c.blockedUpTo) + L"\\" + BACKUP_FILE_NAME;
     EXPECT_EQ(readBytes(backup), c.bytes) << c.what;
-    EXPECT_EQ(shown, savedMessage(backup)) << c.what;
+    EXPECT_EQ(shown, savedMessage(backup, report)) << c.what;
   }
 }
 

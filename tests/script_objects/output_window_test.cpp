@@ -44,6 +44,14 @@ TEST_F(OutputWindow, ShowsLabelTextAndTitleAndJoinsTheList) {
   EXPECT_TRUE(windowTitled(L"Output")) << "the default title";
 }
 
+// A title of tens of millions of characters went to the X server whole and
+// ended the program there; the fuzzer met it. One line's worth is kept.
+TEST_F(OutputWindow, AVeryLongTitleIsCut) {
+  ASSERT_EQ(runLua("output('The label', 'text', ('t'):rep(20000000))"), std::nullopt);
+  ASSERT_EQ(scriptWindows().size(), 1u);
+  EXPECT_EQ(windowText(scriptWindows()[0]), std::wstring(1024, L't'));
+}
+
 TEST_F(OutputWindow, RefusesMissingTexts) {
   EXPECT_NE(runLua("output('label')").value_or("").find("bad argument #2 to 'output' (string expected"),
             std::string::npos);

@@ -57,6 +57,8 @@ BOOL CALLBACK findEdit(HWND window, LPARAM found) {
   return FALSE;
 }
 
+}  // namespace
+
 HWND fileNameField(HWND dialog) {
   // Explorer-style dialogs keep the name in an edit control, alone or deep
   // inside a combo box, depending on the system's version.
@@ -70,8 +72,6 @@ HWND fileNameField(HWND dialog) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 void writeBytes(const std::wstring& path, const std::string& bytes) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);

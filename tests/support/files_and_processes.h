@@ -14,6 +14,8 @@ bool fileExists(const std::wstring& path);
 // Sets the file's last-write time to that many seconds since 1970 (UTC; before it when negative).
 void setWriteTime(const std::wstring& path, long long seconds);
 
+// The file name field of an Open or Save as dialog, or nullptr.
+HWND fileNameField(HWND dialog);
 // A DialogAnswerer action for the Open and Save as dialogs: types the name into
 // the file name field and presses OK.
 std::function<void(HWND)> typeFileName(const std::wstring& name);
