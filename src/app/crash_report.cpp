@@ -230,7 +230,11 @@ void walkStack(const WalkRequest& request) {
   }
 }
 
+// dbghelp is made ready here, not on the UI thread: it costs a tenth of a
+// second, which every start would wait for.
 DWORD WINAPI walker(void*) {
+  SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_FAIL_CRITICAL_ERRORS | SYMOPT_NO_PROMPTS);
+  SymInitialize(GetCurrentProcess(), nullptr, FALSE);
   for (;;) {
     WaitForSingleObject(walkStart, INFINITE);
     walkStack(walkRequest);
@@ -286,8 +290,6 @@ bool tryReportIn(const wchar_t* folder, const EXCEPTION_POINTERS* fault) {
 
 void prepareCrashReports() {
   if (walkStart) return;
-  SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_FAIL_CRITICAL_ERRORS | SYMOPT_NO_PROMPTS);
-  SymInitialize(GetCurrentProcess(), nullptr, FALSE);
   walkStart = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   walkDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (HANDLE thread = CreateThread(nullptr, 256 * 1024, walker, nullptr, 0, &walkerThread))

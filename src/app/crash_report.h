@@ -12,7 +12,7 @@
 
 constexpr wchar_t CRASH_REPORT_NAME[] = L"welo-crash.txt";
 
-// At start, before anything can fault: the walker thread and dbghelp.
+// At start, before anything can fault: the walker thread, which makes dbghelp ready.
 void prepareCrashReports();
 // The fault the fatal-error handler is about to handle, from the exception
 // filter or the C runtime's signal handler; the first one counts. Null (the

@@ -77,6 +77,12 @@ void nameScriptFile(const std::string& chunk, const wchar_t* path) {
   scriptFileNames.push_back({chunk, path});
 }
 
+const wchar_t* scriptFilePath(const char* chunk) {
+  for (const ScriptFileName& name : scriptFileNames)
+    if (name.chunk == chunk) return name.path.c_str();
+  return nullptr;
+}
+
 std::wstring scriptErrorWindowText(const char* text) {
   if (!text) text = ERROR_WITHOUT_TEXT;
   const std::string_view bytes(text);

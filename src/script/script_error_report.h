@@ -21,3 +21,6 @@ std::wstring scriptErrorWindowText(const char* text);
 // Tells the report that the chunk named chunk (without its "@") is the file
 // at path. Called with scriptLock held.
 void nameScriptFile(const std::string& chunk, const wchar_t* path);
+// The real path of the file the chunk named chunk (without its "@") was
+// loaded from, or null. Called with scriptLock held.
+const wchar_t* scriptFilePath(const char* chunk);

@@ -1,6 +1,6 @@
 // Which script code the program runs, or ran last, for the crash report: a
 // fixed buffer, written as each run begins and ends and readable at any
-// moment without a lock or the heap.
+// moment without a lock or the heap. UTF-8.
 #pragma once
 #include "lua.h"
 
@@ -16,7 +16,7 @@ class ScriptRunNote {
   ScriptRunNote& operator=(const ScriptRunNote&) = delete;
 
  private:
-  static constexpr int SIZE = 200;
+  static constexpr int SIZE = 512;
   char outer_[SIZE];
   bool nested_;
 };
