@@ -2,6 +2,7 @@
 
 #include <dbghelp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cwchar>
@@ -158,6 +159,25 @@ void writeThread(ReportLine& line) {
   if (editor.mainWindow && GetWindowThreadProcessId(editor.mainWindow, nullptr) == thread)
     line.text(" (the main thread)");
   line.end();
+}
+
+// The address space as the fault left it: a process short of it fails its
+// allocations, and code that does not check them faults far from the cause.
+void writeMemory(ReportLine& line) {
+  std::uint64_t committed = 0, reserved = 0, largestFree = 0;
+  MEMORY_BASIC_INFORMATION memory = {};
+  for (auto at = std::uintptr_t{0x10000};
+       VirtualQuery(reinterpret_cast<const void*>(at), &memory, sizeof memory) && memory.RegionSize > 0;) {
+    if (memory.State == MEM_COMMIT) committed += memory.RegionSize;
+    if (memory.State == MEM_RESERVE) reserved += memory.RegionSize;
+    if (memory.State == MEM_FREE) largestFree = std::max<std::uint64_t>(largestFree, memory.RegionSize);
+    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(memory.BaseAddress) + memory.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  constexpr std::uint64_t MB = 1024 * 1024;
+  line.text("Memory: ").number(committed / MB).text(" MB committed, ").number(reserved / MB);
+  line.text(" MB reserved, largest free block ").number(largestFree / MB).text(" MB").end();
 }
 
 // Values on the stack that point into code: the return addresses among them
@@ -320,6 +340,7 @@ bool writeCrashReportTo(const wchar_t* path, const EXCEPTION_POINTERS* fault) {
   writeCause(line, fault ? fault->ExceptionRecord : nullptr);
   writeThread(line);
   line.text("Last script run: ").text(lastScriptRun()).end();
+  writeMemory(line);
   writeRegisters(line, context);
   writeStackScan(line, context);
   walkOnWalker(context, file);

@@ -1,6 +1,7 @@
 // Crash reports users can send: after a fatal fault, welo-crash.txt beside
 // the backup says what faulted and where (exception, address, module and
-// offset, the stack), the version and the script code last run.
+// offset, the stack), the version, the script code last run and the address
+// space in use.
 //
 // Written under the fault: nothing comes from the heap, which may be what is
 // broken; the text is put together in fixed buffers and written with

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include "app/crash_report.h"
@@ -91,6 +92,28 @@ TEST(CrashReport, WithoutAFaultSaysSoAndTracesTheCaller) {
   EXPECT_TRUE(holds(report, "Cause: no processor exception")) << report;
   EXPECT_FALSE(holds(report, "Exception: ")) << report;
   EXPECT_NE(report.find(" test_app.exe+0x", report.find("Stack (dbghelp):")), std::string::npos) << report;
+}
+
+// Megabytes committed, as the report says.
+long committedMegabytes(const std::string& report) {
+  std::smatch found;
+  if (!std::regex_search(report, found, std::regex("Memory: (\\d+) MB committed, \\d+ MB reserved, largest free "
+                                                   "block (\\d+) MB\r\n")))
+    return -1;
+  return std::stol(found[1]);
+}
+
+// A process short of address space fails allocations far from the fault;
+// the report says how much is in use.
+TEST(CrashReport, SaysHowMuchMemoryIsInUse) {
+  const long before = committedMegabytes(reportOf(nullptr));
+  ASSERT_GT(before, 0);
+  constexpr SIZE_T BLOCK = 256u * 1024 * 1024;
+  void* block = VirtualAlloc(nullptr, BLOCK, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(block, nullptr);
+  const long during = committedMegabytes(reportOf(nullptr));
+  VirtualFree(block, 0, MEM_RELEASE);
+  EXPECT_GE(during - before, 250) << before << " then " << during;
 }
 
 TEST(CrashReport, LiesBesideTheBackup) {
