@@ -1,10 +1,13 @@
 #include "script/script_host.h"
 
+#include <cstdio>
+
 #include "document/program_folder.h"
 #include "lauxlib.h"
 #include "lualib.h"
 #include "resources/messages.h"
 #include "script/editor_events.h"
+#include "script/memory_reserve.h"
 #include "script/script_activity.h"
 #include "script/script_error_report.h"
 #include "script/script_lock.h"
@@ -73,11 +76,15 @@ void startScriptHost(const ScriptBindings& bindings) {
   for (HandlerRef& slot : scriptHost.events) slot.anchorKey = &slot;
 
   ScriptLockHold hold;
-  scriptHost.state = luaL_newstate();
+  scriptHost.state = lua_newstate(reservingScriptAlloc, nullptr);
   if (!scriptHost.state) {
     reportScriptError(NO_MEMORY_FOR_SCRIPTS);
     return;
   }
+  lua_atpanic(scriptHost.state, [](lua_State* L) {
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    return 0;
+  });
   installScriptHook(scriptHost.state);
   startScriptWatcher();
   runProtected(scriptHost.state, [&bindings](lua_State* L) {

@@ -9,6 +9,7 @@
 #include "document/text_conversion.h"
 #include "lauxlib.h"
 #include "resources/messages.h"
+#include "script/memory_reserve.h"
 
 unsigned scriptCodePage() { return documentState.scriptEncoding == CP_UTF8 ? CP_UTF8 : CP_ACP; }
 
@@ -64,6 +65,7 @@ std::wstring checkWide(lua_State* L, int index) {
   size_t length = 0;
   const char* bytes = luaL_checklstring(L, index, &length);
   refuseNul(L, bytes, length);
+  reserveForScriptText(L, length);
   return wideFromScript(bytes, length);
 }
 
@@ -71,6 +73,7 @@ std::wstring optWide(lua_State* L, int index, const char* fallback) {
   size_t length = 0;
   const char* bytes = luaL_optlstring(L, index, fallback, &length);
   refuseNul(L, bytes, length);
+  reserveForScriptText(L, length);
   return wideFromScript(bytes, length);
 }
 
@@ -106,6 +109,7 @@ std::optional<std::wstring> valueTextWithin(lua_State* L, int index, size_t limi
     const size_t units = wideLengthFromScript(bytes, length);
     if (units > limit) luaL_error(L, "%s", tooLargeText(units, limit).c_str());
   }
+  reserveForScriptText(L, length);
   std::wstring text = wideFromScript(bytes, length);
   lua_pop(L, 1);
   return text;

@@ -636,7 +636,7 @@ function runBatch(where, count)
   local outer = thread.context
   local context = { tag = format("%s#%d", where, batches), r = generator(seed), onUi = onUi }
   thread.context = context
-  note(format("batch %s seed %d after %d calls", context.tag, seed, calls))
+  note(format("batch %s seed %d after %d calls, Lua %d kB", context.tag, seed, calls, collectgarbage("count")))
   local ok, err = pcall(function()
     if documentLength() > 20000 then attempt(SOME, "document.text=", function() DOC.text = "" end, "") end
     for _ = 1, count do

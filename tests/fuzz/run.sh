@@ -42,7 +42,7 @@ sender_pid=$!
 # (handlers that make no call can fill the end of the log).
 made() {
   local n
-  n=$(tail -c 8192 "$log" | grep -aoE '^[0-9]+ |after [0-9]+ calls$' | tail -1 | grep -oE '[0-9]+')
+  n=$(tail -c 8192 "$log" | grep -aoE '^[0-9]+ |after [0-9]+ calls' | tail -1 | grep -oE '[0-9]+')
   echo "${n:-0}"
 }
 

@@ -1,0 +1,40 @@
+#include "script/memory_reserve.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "lauxlib.h"
+
+std::uint64_t freeAddressSpace() {
+  std::uint64_t free = 0;
+  MEMORY_BASIC_INFORMATION memory = {};
+  for (auto at = std::uintptr_t{0x10000};
+       VirtualQuery(reinterpret_cast<const void*>(at), &memory, sizeof memory) && memory.RegionSize > 0;) {
+    if (memory.State == MEM_FREE) free += memory.RegionSize;
+    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(memory.BaseAddress) + memory.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  return free;
+}
+
+bool leavesMemoryReserve(std::size_t bytes) {
+  if (bytes < MEASURED_REQUEST_BYTES) return true;
+  const std::uint64_t free = freeAddressSpace();
+  return free >= bytes && free - bytes >= MEMORY_RESERVE_BYTES;
+}
+
+void* reservingScriptAlloc(void*, void* block, std::size_t oldSize, std::size_t newSize) {
+  if (newSize == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  if (newSize > oldSize && !leavesMemoryReserve(newSize - oldSize)) return nullptr;
+  return std::realloc(block, newSize);
+}
+
+void reserveForScriptText(lua_State* L, std::size_t length) {
+  // The UTF-16 conversion and the window's own copy, two bytes a unit each.
+  if (length >= MEASURED_REQUEST_BYTES / 4 && !leavesMemoryReserve(4 * length)) luaL_error(L, "not enough memory");
+}

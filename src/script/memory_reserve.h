@@ -1,0 +1,26 @@
+// Address space that scripts cannot take. The editor's windows and the
+// system's own code need memory of their own as they work, and much of that
+// code does not survive an allocation that fails; so a script's large texts
+// and its own large blocks are refused, as "not enough memory", while taking
+// them would leave less than MEMORY_RESERVE_BYTES of the address space free.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "lua.h"
+
+constexpr std::uint64_t MEMORY_RESERVE_BYTES = 512ull * 1024 * 1024;
+// Smaller requests are not measured: they cannot use up the reserve alone.
+constexpr std::size_t MEASURED_REQUEST_BYTES = 1024 * 1024;
+
+// The process's free address space, in bytes.
+std::uint64_t freeAddressSpace();
+// Whether taking bytes more leaves the reserve free; always for small requests.
+bool leavesMemoryReserve(std::size_t bytes);
+// Lua's allocator with the reserve kept: a large block that would take from
+// it is not given, which Lua reports as its memory error.
+void* reservingScriptAlloc(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+// A script text of length bytes on its way into a window, which holds it as
+// UTF-16 beside the conversion: raises Lua's memory error where it would
+// take from the reserve.
+void reserveForScriptText(lua_State* L, std::size_t length);
