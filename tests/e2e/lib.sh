@@ -168,17 +168,6 @@ close_welo() {
   [ "$status" = 0 ] || fail "exit status $status"
 }
 
-# close_answering WINDOW KEY: Alt+F4, the save question answered with KEY
-# (y or n), and a clean exit with status 0.
-close_answering() {
-  local q
-  keys "$1" alt+F4
-  q=$(wait_window "^Question$") || return 1
-  keys "$q" "$2"
-  wait_exit || return 1
-  [ "$status" = 0 ] || fail "exit status $status after answering $2"
-}
-
 # activate WINDOW [X Y]: a click into the window (at 300, 200, in the text of
 # the main window, unless told where), for when another program's window
 # closed or came up and left it inactive (there is no window manager to pass
