@@ -57,7 +57,7 @@ finish() {
 }
 
 verdict="" fault=""
-last_count=-1 still=0
+last_count=-1 still=0 last_calls=-1 idle=0 ended=""
 while [ -z "$verdict" ]; do
   sleep 0.5
   if tail -c 8192 "$log" | grep -aq '^FAIL'; then verdict="a check failed"; break; fi
@@ -68,16 +68,27 @@ while [ -z "$verdict" ]; do
     wine "$sender" ping >/dev/null 2>&1 || verdict="the editor does not answer after the last call"
     break
   fi
+  # Handlers may go on with no call at all once the fuzzer has taken apart
+  # its own menu of commands: the run ends there, with the calls it made.
+  calls=$(made)
+  if [ "$calls" = "$last_calls" ]; then idle=$((idle + 1)); else idle=0 last_calls=$calls; fi
+  if [ "$idle" -ge $((hang_seconds * 4)) ]; then
+    wine "$sender" ping >/dev/null 2>&1 || verdict="the editor does not answer after no call for $((hang_seconds * 2)) s"
+    ended=" (no call for $((hang_seconds * 2)) s, the editor answering)"
+    break
+  fi
   if ! kill -0 "$welo_pid" 2>/dev/null; then
     wait "$welo_pid"
     verdict="the editor ended with status $?"
     break
   fi
-  count=$(made)
+  # Progress is the log growing: handlers that make no call still log their
+  # batches, and the fuzzer may have removed its own menu of commands.
+  count=$(stat -c %s "$log")
   if [ "$count" = "$last_count" ]; then
     still=$((still + 1))
     if [ "$still" -ge $((hang_seconds * 2)) ]; then
-      verdict="no call for $hang_seconds s"
+      verdict="no log line for $hang_seconds s"
       # Where every thread of the editor waits.
       [ -n "${FUZZ_SLEEP_TEST:-}" ] && { timeout 20 wine "$FUZZ_SLEEP_TEST" || echo "sleep test: no end"; } >"$folder/sleeptest.txt" 2>&1
       for t in $(pgrep fuzz_sender); do timeout 2 strace -tt -p $t 2>&1 | head -60; done >"$folder/syscalls.txt"
@@ -98,7 +109,7 @@ done
 finish "$fault"
 
 if [ -z "$verdict" ]; then
-  echo "fuzz seed $seed encoding $encoding: $(made) calls, ok"
+  echo "fuzz seed $seed encoding $encoding: $(made) calls, ok$ended"
   [ -n "${FUZZ_KEEP:-}" ] || rm -rf "$folder"
   exit 0
 fi

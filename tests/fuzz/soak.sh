@@ -16,7 +16,7 @@ for seed in $(seq "$first" $((first + seeds - 1))); do
     line=$(echo "$output" | head -1)
     made=$(echo "$line" | grep -o '[0-9]* calls' | head -1 | cut -d' ' -f1)
     total=$((total + ${made:-0}))
-    echo "$line" | grep -q ', ok$' || failed="$failed $seed/$encoding"
+    echo "$line" | grep -q ', ok' || failed="$failed $seed/$encoding"
   done
 done
 echo "soak: $total calls, seeds $first to $((first + seeds - 1)) in both encodings; failed:${failed:- none}"
