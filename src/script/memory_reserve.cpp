@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "lauxlib.h"
@@ -37,4 +38,12 @@ void* reservingScriptAlloc(void*, void* block, std::size_t oldSize, std::size_t 
 void reserveForScriptText(lua_State* L, std::size_t length) {
   // The UTF-16 conversion and the window's own copy, two bytes a unit each.
   if (length >= MEASURED_REQUEST_BYTES / 4 && !leavesMemoryReserve(4 * length)) luaL_error(L, "not enough memory");
+}
+
+void reserveForScriptWindow(lua_State* L) {
+  RECT area = {0, 0, 1024, 768};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const std::size_t pixels = static_cast<std::size_t>(area.right - area.left) * (area.bottom - area.top);
+  if (!leavesMemoryReserve(std::max<std::size_t>(4 * pixels, MEASURED_REQUEST_BYTES)))
+    luaL_error(L, "not enough memory");
 }

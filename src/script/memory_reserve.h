@@ -24,3 +24,6 @@ void* reservingScriptAlloc(void* ud, void* block, std::size_t oldSize, std::size
 // UTF-16 beside the conversion: raises Lua's memory error where it would
 // take from the reserve.
 void reserveForScriptText(lua_State* L, std::size_t length);
+// The same for a window a script opens: under Wine each holds an image of
+// itself as large as it may grow, the work area.
+void reserveForScriptWindow(lua_State* L);

@@ -10,6 +10,7 @@
 #include "editing/edit_control.h"
 #include "lauxlib.h"
 #include "script/script_activity.h"
+#include "script/memory_reserve.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
@@ -70,6 +71,7 @@ int fileDialog(lua_State* L, bool forOpening) {
   const std::wstring title = optTitle(L, 2, "");
   std::optional<std::wstring> path;
   if (wouldNestDialogs()) return 0;
+  reserveForScriptWindow(L);
   {
     WaitingForUser wait;
     path = chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
@@ -86,6 +88,7 @@ int luaAlert(lua_State* L) {
   const std::wstring text = valueText(L, 1).value_or(L"NIL");
   const std::wstring title = optTitle(L, 2, "Information");
   if (wouldNestDialogs()) return 0;
+  reserveForScriptWindow(L);
   WaitingForUser wait;
   MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
   return 0;
@@ -96,6 +99,7 @@ int luaConfirm(lua_State* L) {
   const std::wstring title = optTitle(L, 2, "Question");
   int answer = 0;
   if (!wouldNestDialogs()) {
+    reserveForScriptWindow(L);
     WaitingForUser wait;
     answer = MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
   }
@@ -114,6 +118,7 @@ int luaPrompt(lua_State* L) {
   }
   std::optional<std::wstring> entry;
   if (wouldNestDialogs()) return 0;
+  reserveForScriptWindow(L);
   {
     WaitingForUser wait;
     entry = runPromptDialog(params);
@@ -127,6 +132,7 @@ int luaOutput(lua_State* L) {
   const std::wstring label = checkWide(L, 1);
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
   const std::wstring title = optTitle(L, 3, "Output");
+  reserveForScriptWindow(L);
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());
   if (!control) return 0;
   newObject(L, &control, sizeof control, "edithandle");
@@ -139,6 +145,7 @@ int luaChoice(lua_State* L) {
   const std::wstring title = optTitle(L, 3, "Input request");
   const std::vector<std::wstring> items = choiceItems(L, 2);
   const bool modeless = lua_isboolean(L, 4) && lua_toboolean(L, 4);
+  if (modeless || !wouldNestDialogs()) reserveForScriptWindow(L);
   if (modeless) {
     HWND list = openChoiceWindow(label.c_str(), items, title.c_str());
     if (!list) return 0;

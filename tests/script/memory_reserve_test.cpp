@@ -43,7 +43,7 @@ class AddressSpaceTaken {
 
 using MemoryReserve = ScriptTest;
 
-TEST_F(MemoryReserve, LargeTextsAndBlocksAreRefusedWhileTheyWouldTakeIt) {
+TEST_F(MemoryReserve, LargeTextsBlocksAndWindowsAreRefusedWhileTheyWouldTakeIt) {
   SetWindowTextW(editControl, L"kept");
   const struct {
     const char* what;
@@ -52,9 +52,11 @@ TEST_F(MemoryReserve, LargeTextsAndBlocksAreRefusedWhileTheyWouldTakeIt) {
       {"a text for the document", "window.edit.text = string.rep('y', 20e6)"},
       {"a text for a new window", "output('x', string.rep('y', 40e6))"},
       {"a block of Lua's own", "local s = string.rep('y', 120e6)"},
+      {"a window", "output('x', 'small')"},
+      {"a window that waits for the user", "choice('x', {'a'})"},
   };
   {
-    const AddressSpaceTaken taken(64 * 1024 * 1024);
+    const AddressSpaceTaken taken(2 * 1024 * 1024);
     for (const auto& c : refused) {
       const std::optional<std::string> error = runLua(c.code);
       ASSERT_TRUE(error) << c.what;
