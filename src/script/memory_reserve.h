@@ -9,7 +9,7 @@
 
 #include "lua.h"
 
-constexpr std::uint64_t MEMORY_RESERVE_BYTES = 512ull * 1024 * 1024;
+constexpr std::uint64_t MEMORY_RESERVE_BYTES = 256ull * 1024 * 1024;
 // Smaller requests are not measured: they cannot use up the reserve alone.
 constexpr std::size_t MEASURED_REQUEST_BYTES = 1024 * 1024;
 
