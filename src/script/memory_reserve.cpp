@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "lauxlib.h"
@@ -20,9 +21,26 @@ std::uint64_t freeAddressSpace() {
   return free;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> lastFree{0};
+std::atomic<ULONGLONG> lastMeasured{0};
+
+std::uint64_t recentFreeAddressSpace() {
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastMeasured.load(std::memory_order_relaxed) >= FREE_SPACE_AGE_MS) {
+    lastFree.store(freeAddressSpace(), std::memory_order_relaxed);
+    lastMeasured.store(now, std::memory_order_relaxed);
+  }
+  return lastFree.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
 bool leavesMemoryReserve(std::size_t bytes) {
   if (bytes < MEASURED_REQUEST_BYTES) return true;
-  const std::uint64_t free = freeAddressSpace();
+  // A large request is measured afresh: it may take what is left at once.
+  const std::uint64_t free = bytes >= 1024 * 1024 ? freeAddressSpace() : recentFreeAddressSpace();
   return free >= bytes && free - bytes >= MEMORY_RESERVE_BYTES;
 }
 
@@ -37,7 +55,7 @@ void* reservingScriptAlloc(void*, void* block, std::size_t oldSize, std::size_t 
 
 void reserveForScriptText(lua_State* L, std::size_t length) {
   // The UTF-16 conversion and the window's own copy, two bytes a unit each.
-  if (length >= MEASURED_REQUEST_BYTES / 4 && !leavesMemoryReserve(4 * length)) luaL_error(L, "not enough memory");
+  if (!leavesMemoryReserve(4 * length)) luaL_error(L, "not enough memory");
 }
 
 void reserveForScriptWindow(lua_State* L) {

@@ -10,11 +10,15 @@
 #include "lua.h"
 
 constexpr std::uint64_t MEMORY_RESERVE_BYTES = 256ull * 1024 * 1024;
-// Smaller requests are not measured: they cannot use up the reserve alone.
-constexpr std::size_t MEASURED_REQUEST_BYTES = 1024 * 1024;
+// Smaller requests are not measured: many of them come and go in every
+// script, and they hold the editor's windows only by the thousand.
+constexpr std::size_t MEASURED_REQUEST_BYTES = 4 * 1024;
 
 // The process's free address space, in bytes.
 std::uint64_t freeAddressSpace();
+// The same as measured at most FREE_SPACE_AGE_MS ago: a measure walks the
+// whole address space.
+constexpr unsigned FREE_SPACE_AGE_MS = 50;
 // Whether taking bytes more leaves the reserve free; always for small requests.
 bool leavesMemoryReserve(std::size_t bytes);
 // Lua's allocator with the reserve kept: a large block that would take from
