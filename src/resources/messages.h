@@ -116,6 +116,8 @@ inline std::wstring stillRunningQuestion(unsigned long long seconds) {
 
 // Errors raised in scripts, in the bytes scripts see.
 constexpr char SCRIPT_INTERRUPTED[] = "script interrupted by the user";
+// Lua's own text for its memory error.
+constexpr char NOT_ENOUGH_MEMORY[] = "not enough memory";
 constexpr char NO_MEMORY_FOR_SCRIPTS[] = "not enough memory to start the script engine";
 constexpr char NO_PACKAGE_LIBRARY[] = "the package library is not available: ";
 inline std::string textTooLargeError(const std::string& units, const std::string& limit) {

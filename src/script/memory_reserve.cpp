@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "lauxlib.h"
+#include "resources/messages.h"
 
 std::uint64_t freeAddressSpace() {
   std::uint64_t free = 0;
@@ -40,7 +41,7 @@ std::uint64_t recentFreeAddressSpace() {
 bool leavesMemoryReserve(std::size_t bytes) {
   if (bytes < MEASURED_REQUEST_BYTES) return true;
   // A large request is measured afresh: it may take what is left at once.
-  const std::uint64_t free = bytes >= 1024 * 1024 ? freeAddressSpace() : recentFreeAddressSpace();
+  const std::uint64_t free = bytes >= LARGE_REQUEST_BYTES ? freeAddressSpace() : recentFreeAddressSpace();
   return free >= bytes && free - bytes >= MEMORY_RESERVE_BYTES;
 }
 
@@ -49,19 +50,36 @@ void* reservingScriptAlloc(void*, void* block, std::size_t oldSize, std::size_t 
     std::free(block);
     return nullptr;
   }
-  if (newSize > oldSize && !leavesMemoryReserve(newSize - oldSize)) return nullptr;
+  // Only large blocks: small ones come by the thousand, and Lua collects no
+  // garbage before it reports a block it was refused.
+  if (newSize > oldSize && newSize - oldSize >= LARGE_REQUEST_BYTES && !leavesMemoryReserve(newSize - oldSize))
+    return nullptr;
   return std::realloc(block, newSize);
 }
 
+namespace {
+
+// What the script holds but no longer uses is given back before a refusal.
+bool leavesReserveAfterCollecting(lua_State* L, std::size_t bytes) {
+  if (leavesMemoryReserve(bytes)) return true;
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lastMeasured.store(0, std::memory_order_relaxed);
+  return leavesMemoryReserve(bytes);
+}
+
+}  // namespace
+
 void reserveForScriptText(lua_State* L, std::size_t length) {
   // The UTF-16 conversion and the window's own copy, two bytes a unit each.
-  if (!leavesMemoryReserve(4 * length)) luaL_error(L, "not enough memory");
+  if (!leavesReserveAfterCollecting(L, 4 * length)) luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
 }
+
+bool windowCanTakeText(std::size_t units) { return leavesMemoryReserve(WINDOW_BYTES_PER_UNIT * units); }
 
 void reserveForScriptWindow(lua_State* L) {
   RECT area = {0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   const std::size_t pixels = static_cast<std::size_t>(area.right - area.left) * (area.bottom - area.top);
-  if (!leavesMemoryReserve(std::max<std::size_t>(4 * pixels, MEASURED_REQUEST_BYTES)))
-    luaL_error(L, "not enough memory");
+  if (!leavesReserveAfterCollecting(L, std::max<std::size_t>(4 * pixels, LARGE_REQUEST_BYTES)))
+    luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
 }

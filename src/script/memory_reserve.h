@@ -13,6 +13,8 @@ constexpr std::uint64_t MEMORY_RESERVE_BYTES = 256ull * 1024 * 1024;
 // Smaller requests are not measured: many of them come and go in every
 // script, and they hold the editor's windows only by the thousand.
 constexpr std::size_t MEASURED_REQUEST_BYTES = 4 * 1024;
+// Requests from this size are measured afresh: one may take what is left.
+constexpr std::size_t LARGE_REQUEST_BYTES = 1024 * 1024;
 
 // The process's free address space, in bytes.
 std::uint64_t freeAddressSpace();
@@ -21,13 +23,19 @@ std::uint64_t freeAddressSpace();
 constexpr unsigned FREE_SPACE_AGE_MS = 50;
 // Whether taking bytes more leaves the reserve free; always for small requests.
 bool leavesMemoryReserve(std::size_t bytes);
-// Lua's allocator with the reserve kept: a large block that would take from
-// it is not given, which Lua reports as its memory error.
+// Lua's allocator with the reserve kept: a block of LARGE_REQUEST_BYTES or
+// more that would take from it is not given, which Lua reports as its
+// memory error.
 void* reservingScriptAlloc(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
 // A script text of length bytes on its way into a window, which holds it as
 // UTF-16 beside the conversion: raises Lua's memory error where it would
-// take from the reserve.
+// take from the reserve even after a full collection of the script's garbage.
 void reserveForScriptText(lua_State* L, std::size_t length);
+// What a unit of text costs in a window beside its own two bytes: the
+// control lays out every line it has measured and keeps the layout.
+constexpr std::size_t WINDOW_BYTES_PER_UNIT = 24;
+// Whether a window can take units more of text and leave the reserve free.
+bool windowCanTakeText(std::size_t units);
 // The same for a window a script opens: under Wine each holds an image of
 // itself as large as it may grow, the work area.
 void reserveForScriptWindow(lua_State* L);

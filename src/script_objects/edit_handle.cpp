@@ -16,6 +16,7 @@
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
 #include "lauxlib.h"
+#include "script/memory_reserve.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
@@ -266,6 +267,9 @@ std::expected<std::wstring, std::string> replacementFor(HWND control, Selection 
   const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
   const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + merged->size();
   if (after > limit) return std::unexpected(tooLargeText(after, limit));
+  const size_t replaced = static_cast<size_t>(range.end - range.start);
+  if (merged->size() > replaced && !windowCanTakeText(merged->size() - replaced))
+    return std::unexpected(std::string(NOT_ENOUGH_MEMORY));
   return merged;
 }
 

@@ -32,6 +32,9 @@ void closeOtherDialogs(HWND open, DWORD forMs) {
 // itself runs, and its script gets the cancelled result from a dialog of its
 // own at once.
 TEST_F(OneDialogAtATime, ScriptsAndCommandsOpenNoDialogInAnOpenOne) {
+  // The still-running question about an earlier test's long call goes by itself.
+  for (int i = 0; i < 300 && findProcessDialog(); ++i) Sleep(10);
+  ASSERT_EQ(findProcessDialog(), nullptr);
   ASSERT_EQ(runLua("ran = {}\n"
                    "window.menubar:addSubMenu('Nested'):add('Ask', function()\n"
                    "  ran[#ran + 1] = tostring(confirm('inner', 'Inner')) .. tostring((prompt('inner')))\n"
