@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "lauxlib.h"
 #include "resources/messages.h"
@@ -43,8 +45,7 @@ void releaseAnchors(BackgroundRequest& request) {
   });
 }
 
-DWORD WINAPI runInBackground(void* parameter) {
-  std::unique_ptr<BackgroundRequest> request(static_cast<BackgroundRequest*>(parameter));
+void run(std::unique_ptr<BackgroundRequest> request) {
   ScriptLockHold hold;  // waits until the requesting script has returned
   if (lua_State* thread = newRunThread(*request))
     runProtected(thread, [&request](lua_State* L) {
@@ -53,7 +54,47 @@ DWORD WINAPI runInBackground(void* parameter) {
       callHandler(L, request->function, 0, 0);
     });
   releaseAnchors(*request);
+}
+
+// Runs wait for the lock one after the other, and each thread holds its
+// stack's address space while it waits: so at most RUN_THREADS threads run
+// them, and further requests wait in the queue without a thread of their own.
+constexpr int RUN_THREADS = 16;
+std::mutex queueGuard;
+std::deque<BackgroundRequest*> queue;
+int runThreads = 0;
+
+BackgroundRequest* nextRequest() {
+  std::lock_guard<std::mutex> lock(queueGuard);
+  if (queue.empty()) {
+    --runThreads;
+    return nullptr;
+  }
+  BackgroundRequest* next = queue.front();
+  queue.pop_front();
+  return next;
+}
+
+DWORD WINAPI runRequests(void*) {
+  while (BackgroundRequest* request = nextRequest()) run(std::unique_ptr<BackgroundRequest>(request));
   return 0;
+}
+
+// Queues the request and makes a thread for it while fewer than RUN_THREADS
+// run; false when no thread could be made and none runs to take it.
+bool queueRequest(BackgroundRequest* request) {
+  std::lock_guard<std::mutex> lock(queueGuard);
+  queue.push_back(request);
+  if (runThreads >= RUN_THREADS) return true;
+  HANDLE thread = CreateThread(nullptr, 0, runRequests, nullptr, 0, nullptr);
+  if (thread) {
+    ++runThreads;
+    CloseHandle(thread);
+    return true;
+  }
+  if (runThreads > 0) return true;
+  queue.pop_back();
+  return false;
 }
 
 }  // namespace
@@ -67,13 +108,11 @@ int luaExecuteInBackground(lua_State* L) {
   request->function.anchorKey = request.get();
   request->interruptions = interruptionCount();
   assignHandler(L, request->function, 1);
-  HANDLE thread = CreateThread(nullptr, 0, runInBackground, request.get(), 0, nullptr);
-  if (!thread) {
+  if (!queueRequest(request.get())) {
     lua_pushnil(L);
     anchorHandler(L, request->function.anchorKey, -1);
     return luaL_error(L, "%s", NO_BACKGROUND_THREAD);
   }
   request.release();
-  CloseHandle(thread);
   return 0;
 }

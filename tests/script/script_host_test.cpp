@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <tlhelp32.h>
 #include <thread>
 
 #include "app/editor_state.h"
@@ -421,4 +422,33 @@ TEST_F(ScriptHostTest, NestedRaiseLeavesTheOuterNativeFrameAlone) {
   EXPECT_EQ(luaValue("nestedEvents"), "1");
   EXPECT_EQ(luaValue("kept"), "argument");
   EXPECT_EQ(luaValue("own"), "native's own value");
+}
+
+namespace {
+
+int threadsOfThisProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+}  // namespace
+
+// Many runs asked for at once all run, each once, on a few threads: each
+// waiting thread would hold the address space of its stack.
+TEST_F(ScriptHostTest, ManyRunsAskedForAtOnceAllRunOnAFewThreads) {
+  HangWatchdog watchdog;
+  const int before = threadsOfThisProcess();
+  ASSERT_EQ(runLua("ran = {}\n"
+                   "for i = 1, 300 do executeInBackground(function() ran[i] = (ran[i] or 0) + 1 end) end"),
+            std::nullopt);
+  const int during = threadsOfThisProcess();
+  EXPECT_TRUE(waitUntil([] { return luaValue("#ran") == "300"; }));
+  EXPECT_EQ(luaValue("(function() for i = 1, 300 do if ran[i] ~= 1 then return i end end return 0 end)()"), "0");
+  EXPECT_LE(during - before, 16);
 }
