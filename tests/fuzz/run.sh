@@ -40,10 +40,12 @@ sender_pid=$!
 
 # The number of calls made: the last call's, or what the last batch says
 # (handlers that make no call can fill the end of the log).
-made() {
+made=0
+count_calls() {
   local n
-  n=$(tail -c 8192 "$log" | grep -aoE '^[0-9]+ |after [0-9]+ calls' | tail -1 | grep -oE '[0-9]+')
-  echo "${n:-0}"
+  n=$(tail -c 65536 "$log" | grep -aoE '^[0-9]+ |after [0-9]+ calls' | tail -1 | grep -oE '[0-9]+')
+  # Handlers' long lines can fill the log's end: the count never goes back.
+  if [ -n "$n" ] && [ "$n" -gt "$made" ]; then made=$n; fi
 }
 
 # After a fault the fatal-error handler plays its tune, writes the backup
@@ -70,7 +72,8 @@ while [ -z "$verdict" ]; do
   fi
   # Handlers may go on with no call at all once the fuzzer has taken apart
   # its own menu of commands: the run ends there, with the calls it made.
-  calls=$(made)
+  count_calls
+  calls=$made
   if [ "$calls" = "$last_calls" ]; then idle=$((idle + 1)); else idle=0 last_calls=$calls; fi
   if [ "$idle" -ge $((hang_seconds * 4)) ]; then
     wine "$sender" ping >/dev/null 2>&1 || verdict="the editor does not answer after no call for $((hang_seconds * 2)) s"
@@ -109,11 +112,13 @@ done
 finish "$fault"
 
 if [ -z "$verdict" ]; then
-  echo "fuzz seed $seed encoding $encoding: $(made) calls, ok$ended"
+  count_calls
+  echo "fuzz seed $seed encoding $encoding: $made calls, ok$ended"
   [ -n "${FUZZ_KEEP:-}" ] || rm -rf "$folder"
   exit 0
 fi
-echo "fuzz seed $seed encoding $encoding: FAILED after $(made) calls: $verdict"
+count_calls
+echo "fuzz seed $seed encoding $encoding: FAILED after $made calls: $verdict"
 echo "--- the log's last lines ($log)"
 tail -25 "$log"
 echo "--- the sender's last lines"
