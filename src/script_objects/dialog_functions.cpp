@@ -33,6 +33,16 @@ bool wouldNestDialogs() { return scriptLock().onUiThread() && !IsWindowEnabled(e
 // without a word. A title is one line to read; the rest is left out.
 constexpr size_t TITLE_UNITS = 1024;
 
+// A box's message or a window's label is laid out whole before the window
+// shows: one of tens of millions of characters kept the editor busy for
+// minutes. No screen shows more than this; the rest is left out.
+constexpr size_t SHOWN_TEXT_UNITS = 32768;
+
+std::wstring shownText(std::wstring text) {
+  if (text.size() > SHOWN_TEXT_UNITS) text.resize(SHOWN_TEXT_UNITS);
+  return text;
+}
+
 std::wstring optTitle(lua_State* L, int index, const char* fallback) {
   std::wstring title = optWide(L, index, fallback);
   if (title.size() > TITLE_UNITS) title.resize(TITLE_UNITS);
@@ -85,7 +95,7 @@ int fileDialog(lua_State* L, bool forOpening) {
 }  // namespace
 
 int luaAlert(lua_State* L) {
-  const std::wstring text = valueText(L, 1).value_or(L"NIL");
+  const std::wstring text = shownText(valueText(L, 1).value_or(L"NIL"));
   const std::wstring title = optTitle(L, 2, "Information");
   if (wouldNestDialogs()) return 0;
   reserveForScriptWindow(L);
@@ -95,7 +105,7 @@ int luaAlert(lua_State* L) {
 }
 
 int luaConfirm(lua_State* L) {
-  const std::wstring text = checkWide(L, 1);
+  const std::wstring text = shownText(checkWide(L, 1));
   const std::wstring title = optTitle(L, 2, "Question");
   int answer = 0;
   if (!wouldNestDialogs()) {
@@ -109,7 +119,7 @@ int luaConfirm(lua_State* L) {
 
 int luaPrompt(lua_State* L) {
   PromptParams params;
-  params.label = checkWide(L, 1);
+  params.label = shownText(checkWide(L, 1));
   params.defaultEntry = optWide(L, 2, "");
   params.title = optTitle(L, 3, "Input request");
   if (!lua_isnoneornil(L, 4)) {
@@ -129,7 +139,7 @@ int luaPrompt(lua_State* L) {
 }
 
 int luaOutput(lua_State* L) {
-  const std::wstring label = checkWide(L, 1);
+  const std::wstring label = shownText(checkWide(L, 1));
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
   if (!windowCanTakeText(text.size())) return luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
   const std::wstring title = optTitle(L, 3, "Output");
@@ -141,7 +151,7 @@ int luaOutput(lua_State* L) {
 }
 
 int luaChoice(lua_State* L) {
-  const std::wstring label = checkWide(L, 1);
+  const std::wstring label = shownText(checkWide(L, 1));
   if (!lua_istable(L, 2)) luaL_typerror(L, 2, "table");
   const std::wstring title = optTitle(L, 3, "Input request");
   const std::vector<std::wstring> items = choiceItems(L, 2);

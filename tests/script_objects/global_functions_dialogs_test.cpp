@@ -76,6 +76,25 @@ TEST_F(GlobalDialogs, AlertShowsTextsAndNumbersAndNilForTheRest) {
   }
 }
 
+// A box is laid out whole before it shows: a text of millions would keep the
+// editor busy for minutes, so the box shows its first 32,768 characters.
+TEST_F(GlobalDialogs, BoxesShowTheStartOfAHugeText) {
+  const struct {
+    const char* code;
+    int button;
+  } cases[] = {{"alert(string.rep('x', 2^26 + 1))", IDOK}, {"confirm(string.rep('x', 2^26 + 1))", IDYES}};
+  for (const auto& c : cases) {
+    int shown = 0;
+    DialogAnswerer answer([&](HWND box) {
+      shown = GetWindowTextLengthW(GetDlgItem(box, 0xFFFF));
+      pressButton(c.button)(box);
+    });
+    EXPECT_EQ(runLua(c.code), std::nullopt) << c.code;
+    EXPECT_TRUE(answer.finish()) << c.code;
+    EXPECT_EQ(shown, 32768) << c.code;
+  }
+}
+
 TEST_F(GlobalDialogs, ConfirmIsTrueForYesOnly) {
   BoxSeen seen = answerBox("answer = confirm('Really?')", IDNO);
   EXPECT_EQ(luaValue("answer"), "false");
