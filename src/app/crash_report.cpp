@@ -2,13 +2,13 @@
 
 #include <dbghelp.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
 
 #include "app/editor_state.h"
+#include "script/memory_reserve.h"
 #include "script/script_run_note.h"
 #include "version.h"
 
@@ -164,20 +164,10 @@ void writeThread(ReportLine& line) {
 // The address space as the fault left it: a process short of it fails its
 // allocations, and code that does not check them faults far from the cause.
 void writeMemory(ReportLine& line) {
-  std::uint64_t committed = 0, reserved = 0, largestFree = 0;
-  MEMORY_BASIC_INFORMATION memory = {};
-  for (auto at = std::uintptr_t{0x10000};
-       VirtualQuery(reinterpret_cast<const void*>(at), &memory, sizeof memory) && memory.RegionSize > 0;) {
-    if (memory.State == MEM_COMMIT) committed += memory.RegionSize;
-    if (memory.State == MEM_RESERVE) reserved += memory.RegionSize;
-    if (memory.State == MEM_FREE) largestFree = std::max<std::uint64_t>(largestFree, memory.RegionSize);
-    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(memory.BaseAddress) + memory.RegionSize;
-    if (next <= at) break;
-    at = next;
-  }
+  const AddressSpace space = addressSpace();
   constexpr std::uint64_t MB = 1024 * 1024;
-  line.text("Memory: ").number(committed / MB).text(" MB committed, ").number(reserved / MB);
-  line.text(" MB reserved, largest free block ").number(largestFree / MB).text(" MB").end();
+  line.text("Memory: ").number(space.committed / MB).text(" MB committed, ").number(space.reserved / MB);
+  line.text(" MB reserved, largest free block ").number(space.largestFree / MB).text(" MB").end();
 }
 
 // Values on the stack that point into code: the return addresses among them

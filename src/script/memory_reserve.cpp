@@ -9,18 +9,25 @@
 #include "lauxlib.h"
 #include "resources/messages.h"
 
-std::uint64_t freeAddressSpace() {
-  std::uint64_t free = 0;
+AddressSpace addressSpace() {
+  AddressSpace space;
   MEMORY_BASIC_INFORMATION memory = {};
   for (auto at = std::uintptr_t{0x10000};
        VirtualQuery(reinterpret_cast<const void*>(at), &memory, sizeof memory) && memory.RegionSize > 0;) {
-    if (memory.State == MEM_FREE) free += memory.RegionSize;
+    if (memory.State == MEM_COMMIT) space.committed += memory.RegionSize;
+    if (memory.State == MEM_RESERVE) space.reserved += memory.RegionSize;
+    if (memory.State == MEM_FREE) {
+      space.free += memory.RegionSize;
+      space.largestFree = std::max<std::uint64_t>(space.largestFree, memory.RegionSize);
+    }
     const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(memory.BaseAddress) + memory.RegionSize;
     if (next <= at) break;
     at = next;
   }
-  return free;
+  return space;
 }
+
+std::uint64_t freeAddressSpace() { return addressSpace().free; }
 
 namespace {
 

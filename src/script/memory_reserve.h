@@ -16,7 +16,16 @@ constexpr std::size_t MEASURED_REQUEST_BYTES = 4 * 1024;
 // Requests from this size are measured afresh: one may take what is left.
 constexpr std::size_t LARGE_REQUEST_BYTES = 1024 * 1024;
 
-// The process's free address space, in bytes.
+// The process's address space as the system maps it, in bytes. Walked
+// region by region; touches no heap, so a fault's report can ask too.
+struct AddressSpace {
+  std::uint64_t committed = 0;
+  std::uint64_t reserved = 0;
+  std::uint64_t free = 0;
+  std::uint64_t largestFree = 0;
+};
+AddressSpace addressSpace();
+// Its free part.
 std::uint64_t freeAddressSpace();
 // The same as measured at most FREE_SPACE_AGE_MS ago: a measure walks the
 // whole address space.
