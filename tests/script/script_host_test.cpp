@@ -444,11 +444,13 @@ int threadsOfThisProcess() {
 TEST_F(ScriptHostTest, ManyRunsAskedForAtOnceAllRunOnAFewThreads) {
   HangWatchdog watchdog;
   const int before = threadsOfThisProcess();
-  ASSERT_EQ(runLua("ran = {}\n"
-                   "for i = 1, 300 do executeInBackground(function() ran[i] = (ran[i] or 0) + 1 end) end"),
+  ASSERT_EQ(runLua("ran, done = {}, 0\n"
+                   "for i = 1, 300 do\n"
+                   "  executeInBackground(function() ran[i] = (ran[i] or 0) + 1; done = done + 1 end)\n"
+                   "end"),
             std::nullopt);
   const int during = threadsOfThisProcess();
-  EXPECT_TRUE(waitUntil([] { return luaValue("#ran") == "300"; }));
+  EXPECT_TRUE(waitUntil([] { return luaValue("done") == "300"; }));
   EXPECT_EQ(luaValue("(function() for i = 1, 300 do if ran[i] ~= 1 then return i end end return 0 end)()"), "0");
   EXPECT_LE(during - before, 16);
 }
