@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "objects_fixture.h"
@@ -66,6 +67,32 @@ TEST_F(ScriptErrorWindow, EachErrorOpensAWindowOfItsOwnFromAnyThread) {
   const std::wstring both = windowText(fieldOf(scriptWindows()[0])) + windowText(fieldOf(scriptWindows()[1]));
   EXPECT_NE(both.find(L"snippet:1: first"), std::wstring::npos);
   EXPECT_NE(both.find(L"snippet:2: second"), std::wstring::npos);
+}
+
+// A handler failing on every key must not open a window per key: past ten,
+// the errors go to the end of the newest window, which keeps its last 64 K.
+TEST_F(ScriptErrorWindow, PastTenWindowsErrorsGoToTheEndOfTheNewest) {
+  ASSERT_EQ(runLua("for i = 1, 12 do executeInBackground(function() error('failure #' .. i .. '.') end) end"),
+            std::nullopt);
+  const auto allText = [] {
+    std::wstring text;
+    for (HWND window : scriptWindows()) text += windowText(fieldOf(window));
+    return text;
+  };
+  ASSERT_TRUE(waitUntil([&] { return allText().find(L"failure #12.") != std::wstring::npos; }));
+  pumpMessages();
+  ASSERT_EQ(scriptWindows().size(), 10u);
+  for (int i = 1; i <= 12; ++i)
+    EXPECT_NE(allText().find(L"failure #" + std::to_wstring(i) + L"."), std::wstring::npos) << i;
+
+  ASSERT_EQ(runLua("for i = 1, 3 do executeInBackground(function() error(string.rep('long line\\n', 4000) .. 'end #' .. i) end) end"),
+            std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return allText().find(L"end #3") != std::wstring::npos; }));
+  EXPECT_EQ(scriptWindows().size(), 10u);
+  size_t longest = 0;
+  for (HWND window : scriptWindows()) longest = std::max(longest, windowText(fieldOf(window)).size());
+  EXPECT_LE(longest, 65536u);
+  EXPECT_GT(longest, 60000u) << "the newest keeps the end of what it was given";
 }
 
 }  // namespace
