@@ -571,23 +571,27 @@ local OPERATIONS = {
       return
     end
     local n, text = r.int(1, 3), plainText(r, r.int(0, 12))
-    local expected
+    local expected, done, why
     if n == 1 then
       expected = mirrorModel .. text
-      attempt(NONE, "mirror:append", EDIT_CLASS.append, MIRROR, text)
+      done, why = attempt(NONE, "mirror:append", EDIT_CLASS.append, MIRROR, text)
     elseif n == 2 then
       local at = r.int(1, #mirrorModel + 1)
       expected = sub(mirrorModel, 1, at - 1) .. text .. sub(mirrorModel, at)
-      attempt(NONE, "mirror:insert", EDIT_CLASS.insert, MIRROR, text, at)
+      done, why = attempt(NONE, "mirror:insert", EDIT_CLASS.insert, MIRROR, text, at)
     else
       expected = text
-      attempt(NONE, "mirror.text=", function() MIRROR.text = text end, text)
+      done, why = attempt(NONE, "mirror.text=", function() MIRROR.text = text end, text)
     end
+    -- A change refused with an error (memory kept for the editor, say), or
+    -- not made once the budget is spent, leaves the text as it was.
+    if done == false then expected = mirrorModel end
     local ok, shown = pcall(function() return MIRROR.text end)
     mirrorOwner = nil
     if not ok then return end
     if (shown or "") ~= expected then
-      fail(format("the mirror holds %s, its model %s", describe(shown or ""), describe(expected)))
+      fail(format("the mirror holds %s, its model %s%s", describe(shown or ""), describe(expected),
+        done == false and ", after the error " .. describe(why) or ""))
     end
     mirrorModel = expected
     if #mirrorModel > 4000 then
