@@ -83,6 +83,16 @@ void reserveForScriptText(lua_State* L, std::size_t length) {
 
 bool windowCanTakeText(std::size_t units) { return leavesMemoryReserve(WINDOW_BYTES_PER_UNIT * units); }
 
+bool windowCanLayOutLines(std::wstring_view text, std::size_t joinedUnits) {
+  std::size_t longest = 0, line = 0;
+  for (wchar_t unit : text) {
+    line = unit == L'\r' || unit == L'\n' ? 0 : line + 1;
+    longest = std::max(longest, line);
+  }
+  const std::uint64_t bytes = LINE_LAYOUT_BYTES_PER_UNIT * static_cast<std::uint64_t>(longest + joinedUnits);
+  return bytes < LARGE_REQUEST_BYTES || addressSpace().largestFree >= bytes;
+}
+
 void reserveForScriptWindow(lua_State* L) {
   RECT area = {0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

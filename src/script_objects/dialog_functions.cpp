@@ -141,7 +141,7 @@ int luaPrompt(lua_State* L) {
 int luaOutput(lua_State* L) {
   const std::wstring label = shownText(checkWide(L, 1));
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
-  if (!windowCanTakeText(text.size())) return luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
+  if (!windowCanTakeText(text.size()) || !windowCanLayOutLines(text)) return luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
   const std::wstring title = optTitle(L, 3, "Output");
   reserveForScriptWindow(L);
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());

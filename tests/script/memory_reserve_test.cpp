@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,29 @@ class AddressSpaceTaken {
   std::vector<void*> blocks_;
 };
 
+// Takes the whole address space in pieces, then gives back every other one:
+// plenty is free, but no free block is larger than two pieces.
+class AddressSpaceInPieces {
+ public:
+  explicit AddressSpaceInPieces(SIZE_T piece) {
+    while (void* block = VirtualAlloc(nullptr, piece, MEM_RESERVE, PAGE_NOACCESS)) blocks_.push_back(block);
+    std::sort(blocks_.begin(), blocks_.end());
+    for (size_t i = 0; i < blocks_.size(); i += 2) {
+      VirtualFree(blocks_[i], 0, MEM_RELEASE);
+      blocks_[i] = nullptr;
+    }
+  }
+  ~AddressSpaceInPieces() {
+    for (void* block : blocks_)
+      if (block) VirtualFree(block, 0, MEM_RELEASE);
+  }
+  AddressSpaceInPieces(const AddressSpaceInPieces&) = delete;
+  AddressSpaceInPieces& operator=(const AddressSpaceInPieces&) = delete;
+
+ private:
+  std::vector<void*> blocks_;
+};
+
 using MemoryReserve = ScriptTest;
 
 TEST_F(MemoryReserve, LargeTextsBlocksAndWindowsAreRefusedWhileTheyWouldTakeIt) {
@@ -71,6 +95,33 @@ TEST_F(MemoryReserve, LargeTextsBlocksAndWindowsAreRefusedWhileTheyWouldTakeIt) 
   // the control shows quickly).
   EXPECT_EQ(runLua("window.edit.text = string.rep(string.rep('y', 78) .. '\\r\\n', 2.5e5)"), std::nullopt);
   EXPECT_EQ(GetWindowTextLengthW(editControl), 20000000);
+  SetWindowTextW(editControl, L"");
+}
+
+// The control lays out a line in tables each in one piece: a line too long
+// for the largest free block is refused, though as much text in short lines
+// is not, and a line joined to a long one counts with it.
+TEST_F(MemoryReserve, ALineTooLongForTheLargestFreeBlockIsRefused) {
+  SetWindowTextW(editControl, L"kept");
+  {
+    const AddressSpaceInPieces pieces(4 * 1024 * 1024);
+    ASSERT_GT(freeAddressSpace(), MEMORY_RESERVE_BYTES + 64 * 1024 * 1024);
+    ASSERT_LT(addressSpace().largestFree, 16 * 1024 * 1024u);
+    for (const char* code : {"window.edit:append(string.rep('y', 1e6))", "output('x', string.rep('y', 1e6))"}) {
+      const std::optional<std::string> error = runLua(code);
+      ASSERT_TRUE(error) << code;
+      EXPECT_NE(error->find("not enough memory"), std::string::npos) << code << ": " << *error;
+    }
+    EXPECT_EQ(controlText(editControl), L"kept");
+    EXPECT_EQ(runLua("window.edit:append(string.rep('\\r\\n' .. string.rep('y', 998), 1000))"), std::nullopt);
+    EXPECT_EQ(GetWindowTextLengthW(editControl), 1000004);
+    EXPECT_EQ(runLua("window.edit.text = string.rep('y', 3e5)"), std::nullopt);
+    const std::optional<std::string> joined = runLua("window.edit:append(string.rep('y', 3e5))");
+    ASSERT_TRUE(joined) << "600,000 units on one line";
+    EXPECT_NE(joined->find("not enough memory"), std::string::npos) << *joined;
+  }
+  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 1e6)"), std::nullopt);
+  EXPECT_EQ(GetWindowTextLengthW(editControl), 1000000);
   SetWindowTextW(editControl, L"");
 }
 

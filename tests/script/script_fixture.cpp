@@ -272,6 +272,8 @@ void ScriptTest::SetUp() {
     registered = true;
   }
   resetDocument();
+  // Error windows of earlier tests would take this test's errors at their end.
+  closeScriptWindows();
 }
 
 void ScriptTest::TearDown() {
