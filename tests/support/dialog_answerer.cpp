@@ -94,8 +94,21 @@ std::vector<std::wstring> answerEveryBox(const std::function<void()>& body,
   return texts;
 }
 
+// A click that comes while the box is still being activated is lost: the
+// activation takes the mouse capture the button's press holds.
+void waitUntilActive(HWND box) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(box, nullptr);
+  for (int i = 0; i < 100; ++i) {
+    if (GetGUIThreadInfo(thread, &info) && info.hwndActive == box) return;
+    Sleep(10);
+  }
+}
+
 std::function<void(HWND)> pressButton(int id) {
   return [id](HWND box) {
+    waitUntilActive(box);
     HWND button = GetDlgItem(box, id);
     if (button)
       SendMessageW(button, BM_CLICK, 0, 0);
