@@ -199,7 +199,14 @@ local function anyString(r)
   end
   if n <= 88 then return r.pick(PATTERNS) end
   if n <= 96 then return rep(plainText(r, 8), r.int(100, 3000)) end
-  if n <= 99 then return rep(r.pick(WORDS), r.int(1000, 20000)) end
+  if n <= 99 then
+    -- Wine lays out a run of European terminators (the euro sign) and
+    -- boundary neutrals in time that grows with the square of its length:
+    -- 48,000 of them take it a second. That word is repeated in lines.
+    local word = r.pick(WORDS)
+    if word:find("\128", 1, true) then word = word .. "\r\n" end
+    return rep(word, r.int(1000, 20000))
+  end
   if r.chance(0.05) then return rep("x", 67108865) end  -- one more than the editor holds
   -- Long, in lines: a line of a million characters takes Wine's edit
   -- control minutes to show, which would read as a hang.

@@ -100,25 +100,31 @@ TEST_F(MemoryReserve, LargeTextsBlocksAndWindowsAreRefusedWhileTheyWouldTakeIt) 
 
 // The control lays out a line in tables each in one piece: a line too long
 // for the largest free block is refused, though as much text in short lines
-// is not, and a line joined to a long one counts with it.
+// is not, and a line joined to a long one counts with it. (Holes of two
+// pieces, and the gaps beside them, leave no free block of three.)
 TEST_F(MemoryReserve, ALineTooLongForTheLargestFreeBlockIsRefused) {
+  const auto refusedForMemory = [](const char* code) {
+    const std::optional<std::string> error = runLua(code);
+    ASSERT_TRUE(error) << code;
+    EXPECT_NE(error->find("not enough memory"), std::string::npos) << code << ": " << *error;
+  };
+  constexpr SIZE_T PIECE = 2 * 1024 * 1024;
   SetWindowTextW(editControl, L"kept");
   {
-    const AddressSpaceInPieces pieces(4 * 1024 * 1024);
+    const AddressSpaceInPieces pieces(PIECE);
     ASSERT_GT(freeAddressSpace(), MEMORY_RESERVE_BYTES + 64 * 1024 * 1024);
-    ASSERT_LT(addressSpace().largestFree, 16 * 1024 * 1024u);
-    for (const char* code : {"window.edit:append(string.rep('y', 1e6))", "output('x', string.rep('y', 1e6))"}) {
-      const std::optional<std::string> error = runLua(code);
-      ASSERT_TRUE(error) << code;
-      EXPECT_NE(error->find("not enough memory"), std::string::npos) << code << ": " << *error;
-    }
+    ASSERT_LT(addressSpace().largestFree, 3 * PIECE);
+    refusedForMemory("window.edit:append(string.rep('y', 1e6))");
+    refusedForMemory("output('x', string.rep('y', 1e6))");
     EXPECT_EQ(controlText(editControl), L"kept");
     EXPECT_EQ(runLua("window.edit:append(string.rep('\\r\\n' .. string.rep('y', 998), 1000))"), std::nullopt);
     EXPECT_EQ(GetWindowTextLengthW(editControl), 1000004);
-    EXPECT_EQ(runLua("window.edit.text = string.rep('y', 3e5)"), std::nullopt);
-    const std::optional<std::string> joined = runLua("window.edit:append(string.rep('y', 3e5))");
-    ASSERT_TRUE(joined) << "600,000 units on one line";
-    EXPECT_NE(joined->find("not enough memory"), std::string::npos) << *joined;
+  }
+  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 3e5)"), std::nullopt);
+  {
+    const AddressSpaceInPieces pieces(PIECE);
+    refusedForMemory("window.edit:append(string.rep('y', 3e5))");  // 600,000 units on one line
+    EXPECT_EQ(GetWindowTextLengthW(editControl), 300000);
   }
   EXPECT_EQ(runLua("window.edit.text = string.rep('y', 1e6)"), std::nullopt);
   EXPECT_EQ(GetWindowTextLengthW(editControl), 1000000);
