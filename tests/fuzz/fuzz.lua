@@ -202,7 +202,8 @@ local function anyString(r)
   if n <= 99 then
     -- Wine lays out a run of European terminators (the euro sign) and
     -- boundary neutrals in time that grows with the square of its length:
-    -- 48,000 of them take it a second. That word is repeated in lines.
+    -- a line of 48,000 dollar signs takes it 2.7 s. That word is repeated
+    -- in lines.
     local word = r.pick(WORDS)
     if word:find("\128", 1, true) then word = word .. "\r\n" end
     return rep(word, r.int(1000, 20000))
