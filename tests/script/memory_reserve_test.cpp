@@ -100,34 +100,35 @@ TEST_F(MemoryReserve, LargeTextsBlocksAndWindowsAreRefusedWhileTheyWouldTakeIt) 
 
 // The control lays out a line in tables each in one piece: a line too long
 // for the largest free block is refused, though as much text in short lines
-// is not, and a line joined to a long one counts with it. (Holes of two
-// pieces, and the gaps beside them, leave no free block of three.)
+// is not, and a line joined to a long one counts with it. Holes of one
+// piece, and the gaps beside them, leave no free block of three; the texts'
+// own copies, of a few megabytes, still find room.
 TEST_F(MemoryReserve, ALineTooLongForTheLargestFreeBlockIsRefused) {
   const auto refusedForMemory = [](const char* code) {
     const std::optional<std::string> error = runLua(code);
     ASSERT_TRUE(error) << code;
     EXPECT_NE(error->find("not enough memory"), std::string::npos) << code << ": " << *error;
   };
-  constexpr SIZE_T PIECE = 2 * 1024 * 1024;
+  constexpr SIZE_T PIECE = 8 * 1024 * 1024;
   SetWindowTextW(editControl, L"kept");
   {
     const AddressSpaceInPieces pieces(PIECE);
     ASSERT_GT(freeAddressSpace(), MEMORY_RESERVE_BYTES + 64 * 1024 * 1024);
     ASSERT_LT(addressSpace().largestFree, 3 * PIECE);
-    refusedForMemory("window.edit:append(string.rep('y', 1e6))");
-    refusedForMemory("output('x', string.rep('y', 1e6))");
+    refusedForMemory("window.edit:append(string.rep('y', 2e6))");
+    refusedForMemory("output('x', string.rep('y', 2e6))");
     EXPECT_EQ(controlText(editControl), L"kept");
     EXPECT_EQ(runLua("window.edit:append(string.rep('\\r\\n' .. string.rep('y', 998), 1000))"), std::nullopt);
     EXPECT_EQ(GetWindowTextLengthW(editControl), 1000004);
   }
-  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 3e5)"), std::nullopt);
+  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 1e6)"), std::nullopt);
   {
     const AddressSpaceInPieces pieces(PIECE);
-    refusedForMemory("window.edit:append(string.rep('y', 3e5))");  // 600,000 units on one line
-    EXPECT_EQ(GetWindowTextLengthW(editControl), 300000);
+    refusedForMemory("window.edit:append(string.rep('y', 1e6))");  // 2,000,000 units on one line
+    EXPECT_EQ(GetWindowTextLengthW(editControl), 1000000);
   }
-  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 1e6)"), std::nullopt);
-  EXPECT_EQ(GetWindowTextLengthW(editControl), 1000000);
+  EXPECT_EQ(runLua("window.edit.text = string.rep('y', 2e6)"), std::nullopt);
+  EXPECT_EQ(GetWindowTextLengthW(editControl), 2000000);
   SetWindowTextW(editControl, L"");
 }
 
