@@ -45,11 +45,18 @@ std::uint64_t recentFreeAddressSpace() {
 
 }  // namespace
 
+namespace {
+
+bool leavesReserveOf(std::uint64_t free, std::size_t bytes) {
+  return bytes < MEASURED_REQUEST_BYTES || (free >= bytes && free - bytes >= MEMORY_RESERVE_BYTES);
+}
+
+}  // namespace
+
 bool leavesMemoryReserve(std::size_t bytes) {
   if (bytes < MEASURED_REQUEST_BYTES) return true;
   // A large request is measured afresh: it may take what is left at once.
-  const std::uint64_t free = bytes >= LARGE_REQUEST_BYTES ? freeAddressSpace() : recentFreeAddressSpace();
-  return free >= bytes && free - bytes >= MEMORY_RESERVE_BYTES;
+  return leavesReserveOf(bytes >= LARGE_REQUEST_BYTES ? freeAddressSpace() : recentFreeAddressSpace(), bytes);
 }
 
 void* reservingScriptAlloc(void*, void* block, std::size_t oldSize, std::size_t newSize) {
@@ -81,16 +88,18 @@ void reserveForScriptText(lua_State* L, std::size_t length) {
   if (!leavesReserveAfterCollecting(L, 4 * length)) luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
 }
 
-bool windowCanTakeText(std::size_t units) { return leavesMemoryReserve(WINDOW_BYTES_PER_UNIT * units); }
-
-bool windowCanLayOutLines(std::wstring_view text, std::size_t joinedUnits) {
+bool windowCanTakeText(std::wstring_view text, std::size_t replacedUnits, std::size_t joinedUnits) {
+  const std::size_t textBytes = text.size() > replacedUnits ? WINDOW_BYTES_PER_UNIT * (text.size() - replacedUnits) : 0;
   std::size_t longest = 0, line = 0;
   for (wchar_t unit : text) {
     line = unit == L'\r' || unit == L'\n' ? 0 : line + 1;
     longest = std::max(longest, line);
   }
-  const std::uint64_t bytes = LINE_LAYOUT_BYTES_PER_UNIT * static_cast<std::uint64_t>(longest + joinedUnits);
-  return bytes < LARGE_REQUEST_BYTES || addressSpace().largestFree >= bytes;
+  const std::uint64_t lineBytes = LINE_LAYOUT_BYTES_PER_UNIT * static_cast<std::uint64_t>(longest + joinedUnits);
+  if (lineBytes < LARGE_REQUEST_BYTES) return leavesMemoryReserve(textBytes);
+  // One walk for both measures.
+  const AddressSpace space = addressSpace();
+  return space.largestFree >= lineBytes && leavesReserveOf(space.free, textBytes);
 }
 
 void reserveForScriptWindow(lua_State* L) {

@@ -44,15 +44,15 @@ void reserveForScriptText(lua_State* L, std::size_t length);
 // What a unit of text costs in a window beside its own two bytes: the
 // control lays out every line it has measured and keeps the layout.
 constexpr std::size_t WINDOW_BYTES_PER_UNIT = 24;
-// Whether a window can take units more of text and leave the reserve free.
-bool windowCanTakeText(std::size_t units);
 // The control lays out each line in tables of its own, each as long as the
 // line and each in one piece; the largest takes up to 12 bytes a unit, so a
 // line needs a free block this large a unit.
 constexpr std::size_t LINE_LAYOUT_BYTES_PER_UNIT = 16;
-// Whether the largest free block holds the layout of text's longest line
-// joined to joinedUnits of the window's own text around it.
-bool windowCanLayOutLines(std::wstring_view text, std::size_t joinedUnits = 0);
+// Whether a window can take text in place of replacedUnits of its own and
+// leave the reserve free, and whether the largest free block holds the
+// layout of text's longest line joined to joinedUnits of the window's own
+// text around it.
+bool windowCanTakeText(std::wstring_view text, std::size_t replacedUnits = 0, std::size_t joinedUnits = 0);
 // The same for a window a script opens: under Wine each holds an image of
 // itself as large as it may grow, the work area.
 void reserveForScriptWindow(lua_State* L);

@@ -38,15 +38,15 @@ constexpr size_t TITLE_UNITS = 1024;
 // minutes. No screen shows more than this; the rest is left out.
 constexpr size_t SHOWN_TEXT_UNITS = 32768;
 
-std::wstring shownText(std::wstring text) {
-  if (text.size() > SHOWN_TEXT_UNITS) text.resize(SHOWN_TEXT_UNITS);
+std::wstring leadingUnits(std::wstring text, size_t units) {
+  if (text.size() > units) text.resize(units);
   return text;
 }
 
+std::wstring shownText(std::wstring text) { return leadingUnits(std::move(text), SHOWN_TEXT_UNITS); }
+
 std::wstring optTitle(lua_State* L, int index, const char* fallback) {
-  std::wstring title = optWide(L, index, fallback);
-  if (title.size() > TITLE_UNITS) title.resize(TITLE_UNITS);
-  return title;
+  return leadingUnits(optWide(L, index, fallback), TITLE_UNITS);
 }
 
 std::vector<std::wstring> historyEntries(lua_State* L, int index) {
@@ -141,7 +141,7 @@ int luaPrompt(lua_State* L) {
 int luaOutput(lua_State* L) {
   const std::wstring label = shownText(checkWide(L, 1));
   const std::wstring text = checkWideWithin(L, 2, EDIT_TEXT_LIMIT);
-  if (!windowCanTakeText(text.size()) || !windowCanLayOutLines(text)) return luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
+  if (!windowCanTakeText(text)) return luaL_error(L, "%s", NOT_ENOUGH_MEMORY);
   const std::wstring title = optTitle(L, 3, "Output");
   reserveForScriptWindow(L);
   HWND control = openOutputWindow(label.c_str(), text.c_str(), title.c_str());

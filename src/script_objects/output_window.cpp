@@ -2,6 +2,7 @@
 
 #include "document/document_state.h"
 #include "editing/edit_control.h"
+#include "editing/text_replacement.h"
 #include "editing/window_placement.h"
 #include "resources/messages.h"
 #include "resources/resource_ids.h"
@@ -9,6 +10,7 @@
 #include "script_objects/script_windows.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,11 +22,6 @@ constexpr size_t MOST_ERROR_WINDOWS = 10;
 constexpr int ERROR_TEXT_KEPT = 65536;
 
 std::vector<HWND> errorWindows;  // open "Script error" windows, oldest first; UI thread only
-
-void replaceRange(HWND field, int start, int end, const wchar_t* text) {
-  SendMessageW(field, EM_SETSEL, start, end);
-  SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-}
 
 // The oldest lines go whole, so the text still starts with an error's line.
 void dropOldestLines(HWND field) {
@@ -39,11 +36,10 @@ void dropOldestLines(HWND field) {
 void appendError(HWND window, const wchar_t* text) {
   HWND field = GetDlgItem(window, IDC_SCRIPT_FIELD);
   const int end = GetWindowTextLengthW(field);
-  replaceRange(field, end, end, L"\r\n\r\n");
-  replaceRange(field, end + 4, end + 4, text);
+  replaceRange(field, end, end, std::wstring(L"\r\n\r\n") + text);
   dropOldestLines(field);
   const int last = GetWindowTextLengthW(field);
-  SendMessageW(field, EM_SETSEL, last, last);
+  selectRange(field, last, last);
   SendMessageW(field, EM_SCROLLCARET, 0, 0);
 }
 
