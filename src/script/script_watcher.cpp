@@ -49,7 +49,12 @@ struct KeyPoll {
 KeyPoll breakKey{VK_CANCEL}, deleteKey{VK_DELETE}, controlKey{VK_CONTROL}, shiftKey{VK_SHIFT};
 
 void watchKeys() {
-  for (KeyPoll* key : {&breakKey, &deleteKey, &controlKey, &shiftKey}) key->poll();
+  // Modifiers first: Wine answers a key it last saw up from a copy of the
+  // keyboard state up to 50 ms old, and reading a key that is down renews
+  // the copy. Read after the held modifiers, Delete is as fresh as they are;
+  // read before them, its press could show a poll late, when the modifiers
+  // seem long let go.
+  for (KeyPoll* key : {&controlKey, &shiftKey, &deleteKey, &breakKey}) key->poll();
   if (!ourWindowInFront()) return;
   // Ctrl+Break arrives as VK_CANCEL.
   if (breakKey.pressed) interruptScripts();
