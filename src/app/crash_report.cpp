@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "app/editor_state.h"
-#include "script/memory_reserve.h"
+#include "editing/window_memory.h"
 #include "script/script_run_note.h"
 #include "version.h"
 

@@ -11,6 +11,8 @@
 #include "editing/modifier_keys.h"
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
+#include "editing/window_memory.h"
+#include "resources/messages.h"
 #include "resources/menu_popups.h"
 #include "resources/resource_ids.h"
 
@@ -66,9 +68,47 @@ void showEditMenu(HWND edit, LPARAM position) {
 
 bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
+// Why the clipboard's text may not replace the selection: the control would
+// keep only what fits in its limit, and a line it cannot lay out in the
+// memory left may bring the system's code down. Measured in place: the text
+// may be as large as the control.
+const wchar_t* pasteRefusal(HWND edit) {
+  if (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) return nullptr;  // it pastes nothing
+  if (!OpenClipboard(edit)) return nullptr;  // nor when it finds no clipboard
+  const wchar_t* refusal = nullptr;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      const std::wstring_view text(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
+      const Selection range = selectionOf(edit);
+      const size_t limit = static_cast<size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+      const size_t after = static_cast<size_t>(GetWindowTextLengthW(edit) - (range.end - range.start)) + text.size();
+      if (after > limit)
+        refusal = PASTE_TOO_LARGE;
+      else if (!controlCanTakeText(edit, range, text))
+        refusal = PASTE_NOT_ENOUGH_MEMORY;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return refusal;
+}
+
+bool isPaste(UINT message, WPARAM wParam) {
+  // Shift+Insert pastes as it goes down, Ctrl+V through WM_PASTE.
+  return message == WM_PASTE || (message == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
+}
+
+// Said once, and nothing pasted.
+bool pasteRefused(HWND edit) {
+  const wchar_t* refusal = pasteRefusal(edit);
+  if (refusal) MessageBoxW(editorWindow(), refusal, CAPTION_ERROR, MB_ICONERROR);
+  return refusal != nullptr;
+}
+
 }  // namespace
 
 LRESULT CALLBACK editControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (isPaste(message, wParam) && pasteRefused(window)) return 0;
   std::optional<KeyInProgress> key;
   if (isKeyMessage(message)) key.emplace();
   switch (message) {

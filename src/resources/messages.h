@@ -100,6 +100,11 @@ inline std::wstring changedSinceCopy(const std::wstring& name) {
                 L"with the restored text.";
 }
 
+// Pasting into the document.
+constexpr wchar_t PASTE_TOO_LARGE[] = L"Unable to paste: the text is too large for the editor.";
+constexpr wchar_t PASTE_NOT_ENOUGH_MEMORY[] =
+    L"Unable to paste: there is not enough memory to show the text. Its lines may be too long.";
+
 // Going to a line and searching.
 constexpr wchar_t LINE_OUT_OF_RANGE[] = L"Line number out of range";
 constexpr wchar_t REGEX_SYNTAX_ERROR[] = L"Syntax error in the regular expression";

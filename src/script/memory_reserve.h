@@ -1,38 +1,15 @@
-// Address space that scripts cannot take. The editor's windows and the
-// system's own code need memory of their own as they work, and much of that
-// code does not survive an allocation that fails; so a script's large texts
-// and its own large blocks are refused, as "not enough memory", while taking
-// them would leave less than MEMORY_RESERVE_BYTES of the address space free.
+// Address space that scripts cannot take (editing/window_memory.h): a
+// script's large texts and its own large blocks are refused, as "not enough
+// memory", while taking them would leave less than MEMORY_RESERVE_BYTES of
+// the address space free.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "editing/window_memory.h"
 #include "lua.h"
 
-constexpr std::uint64_t MEMORY_RESERVE_BYTES = 256ull * 1024 * 1024;
-// Smaller requests are not measured: many of them come and go in every
-// script, and they hold the editor's windows only by the thousand.
-constexpr std::size_t MEASURED_REQUEST_BYTES = 4 * 1024;
-// Requests from this size are measured afresh: one may take what is left.
-constexpr std::size_t LARGE_REQUEST_BYTES = 1024 * 1024;
-
-// The process's address space as the system maps it, in bytes. Walked
-// region by region; touches no heap, so a fault's report can ask too.
-struct AddressSpace {
-  std::uint64_t committed = 0;
-  std::uint64_t reserved = 0;
-  std::uint64_t free = 0;
-  std::uint64_t largestFree = 0;
-};
-AddressSpace addressSpace();
-// Its free part.
-std::uint64_t freeAddressSpace();
-// The same as measured at most FREE_SPACE_AGE_MS ago: a measure walks the
-// whole address space.
-constexpr unsigned FREE_SPACE_AGE_MS = 50;
-// Whether taking bytes more leaves the reserve free; always for small requests.
-bool leavesMemoryReserve(std::size_t bytes);
 // Lua's allocator with the reserve kept: a block of LARGE_REQUEST_BYTES or
 // more that would take from it is not given, which Lua reports as its
 // memory error.
@@ -41,18 +18,6 @@ void* reservingScriptAlloc(void* ud, void* block, std::size_t oldSize, std::size
 // UTF-16 beside the conversion: raises Lua's memory error where it would
 // take from the reserve even after a full collection of the script's garbage.
 void reserveForScriptText(lua_State* L, std::size_t length);
-// What a unit of text costs in a window beside its own two bytes: the
-// control lays out every line it has measured and keeps the layout.
-constexpr std::size_t WINDOW_BYTES_PER_UNIT = 24;
-// The control lays out each line in tables of its own, each as long as the
-// line and each in one piece; the largest takes up to 12 bytes a unit, so a
-// line needs a free block this large a unit.
-constexpr std::size_t LINE_LAYOUT_BYTES_PER_UNIT = 16;
-// Whether a window can take text in place of replacedUnits of its own and
-// leave the reserve free, and whether the largest free block holds the
-// layout of text's longest line joined to joinedUnits of the window's own
-// text around it.
-bool windowCanTakeText(std::wstring_view text, std::size_t replacedUnits = 0, std::size_t joinedUnits = 0);
 // The same for a window a script opens: under Wine each holds an image of
 // itself as large as it may grow, the work area.
 void reserveForScriptWindow(lua_State* L);

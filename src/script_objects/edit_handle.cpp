@@ -15,8 +15,8 @@
 #include "editing/locked_document_text.h"
 #include "editing/second_cursor.h"
 #include "editing/text_replacement.h"
+#include "editing/window_memory.h"
 #include "lauxlib.h"
-#include "script/memory_reserve.h"
 #include "script/script_host.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
@@ -267,13 +267,7 @@ std::expected<std::wstring, std::string> replacementFor(HWND control, Selection 
   const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
   const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + merged->size();
   if (after > limit) return std::unexpected(tooLargeText(after, limit));
-  // The new text's first and last lines join the lines around the range.
-  const auto lineAt = [control](int at) { return static_cast<size_t>(SendMessageW(control, EM_LINELENGTH, at, 0)); };
-  const bool oneLine = SendMessageW(control, EM_LINEFROMCHAR, range.start, 0) ==
-                       SendMessageW(control, EM_LINEFROMCHAR, range.end, 0);
-  const size_t joined = lineAt(range.start) + (oneLine ? 0 : lineAt(range.end));
-  if (!windowCanTakeText(*merged, static_cast<size_t>(range.end - range.start), joined))
-    return std::unexpected(std::string(NOT_ENOUGH_MEMORY));
+  if (!controlCanTakeText(control, range, *merged)) return std::unexpected(std::string(NOT_ENOUGH_MEMORY));
   return merged;
 }
 
