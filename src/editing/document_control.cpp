@@ -12,8 +12,8 @@
 #include "editing/text_replacement.h"
 #include "editing/undo_history.h"
 #include "editing/window_memory.h"
-#include "resources/messages.h"
 #include "resources/menu_popups.h"
+#include "resources/messages.h"
 #include "resources/resource_ids.h"
 
 void replaceAsUndoStep(int start, int end, std::wstring_view text) {

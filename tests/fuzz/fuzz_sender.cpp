@@ -206,7 +206,7 @@ void pressKeys(Random& random) {
 }
 
 // One tick, every few milliseconds: mostly an answer, now and then a key or
-// a command, at about the pace of a quick typist.
+// a command, at about the pace of a quick typist (slower when the editor is).
 void act(Random& random, HWND main) {
   const unsigned n = random.below(1000);
   if (n < 300)
@@ -219,6 +219,16 @@ void act(Random& random, HWND main) {
     postCommand(main, COMMANDS[random.below(sizeof COMMANDS / sizeof COMMANDS[0])]);
   else if (n < 465)
     pressKeys(random);
+}
+
+// Before each action the sender waits until the editor has taken what came
+// before, as a typist waits for a slow editor: Wine's control can take most
+// of a second a key on a long wrapped line, and keys posted without pause
+// pile up by the thousand. A script that holds the editor is typed into
+// anyway after a second (at once when the system takes it as not answering).
+void waitForEditor(HWND main) {
+  DWORD_PTR reply = 0;
+  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &reply);
 }
 
 int ping() {
@@ -334,6 +344,7 @@ int wmain(int argc, wchar_t** argv) {
   say("editor process %lu", static_cast<unsigned long>(editorProcess));
   for (unsigned tick = 1; IsWindow(main) && (!process || WaitForSingleObject(process, 0) == WAIT_TIMEOUT); ++tick) {
     if (tick % 2000 == 0) say("tick %u, %u dialogs open", tick, static_cast<unsigned>(openDialogs().size()));
+    waitForEditor(main);
     act(random, main);
     // Now and then a pause, as any typist makes: a dialog appears only once
     // its thread finds no message waiting.
