@@ -89,9 +89,18 @@ void postKey(HWND edit, UINT key, wchar_t character) {
   PostMessageW(edit, WM_KEYUP, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
 }
 
+// Whether the editor takes a message now, as a typist sees it answer: Wine's
+// control can take most of a second a key on a long wrapped line, and keys
+// posted without pause then pile up by the thousand.
+bool editorAnswers(HWND main) {
+  DWORD_PTR reply = 0;
+  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &reply) != 0;
+}
+
+// Keys only while the editor keeps up, as a typist waits for a slow editor.
 void typeSomething(Random& random, HWND main) {
   HWND edit = GetDlgItem(main, EDIT_CONTROL_ID);
-  if (!edit) return;
+  if (!edit || !editorAnswers(main)) return;
   static constexpr struct {
     UINT key;
     wchar_t character;
@@ -221,16 +230,6 @@ void act(Random& random, HWND main) {
     pressKeys(random);
 }
 
-// Before each action the sender waits until the editor has taken what came
-// before, as a typist waits for a slow editor: Wine's control can take most
-// of a second a key on a long wrapped line, and keys posted without pause
-// pile up by the thousand. A script that holds the editor is typed into
-// anyway after a second (at once when the system takes it as not answering).
-void waitForEditor(HWND main) {
-  DWORD_PTR reply = 0;
-  SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &reply);
-}
-
 int ping() {
   HWND main = mainWindow();
   DWORD_PTR reply = 0;
@@ -344,7 +343,6 @@ int wmain(int argc, wchar_t** argv) {
   say("editor process %lu", static_cast<unsigned long>(editorProcess));
   for (unsigned tick = 1; IsWindow(main) && (!process || WaitForSingleObject(process, 0) == WAIT_TIMEOUT); ++tick) {
     if (tick % 2000 == 0) say("tick %u, %u dialogs open", tick, static_cast<unsigned>(openDialogs().size()));
-    waitForEditor(main);
     act(random, main);
     // Now and then a pause, as any typist makes: a dialog appears only once
     // its thread finds no message waiting.
