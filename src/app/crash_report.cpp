@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 
@@ -66,18 +67,46 @@ struct ModulePlace {
   char name[MAX_PATH * 3] = "";  // UTF-8, the file name alone
 };
 
+// The program's own place, noted by prepareCrashReports.
+ModulePlace program;
+
+// A file name alone, as UTF-8.
+bool nameFromPath(const wchar_t* path, ModulePlace& place) {
+  const wchar_t* name = std::wcsrchr(path, L'\\');
+  name = name ? name + 1 : path;
+  return WideCharToMultiByte(CP_UTF8, 0, name, -1, place.name, sizeof place.name, nullptr, nullptr) != 0;
+}
+
+// A library's name as its export directory gives it. The loader is not
+// asked: at a fault its lock may be held by a thread that waits for the
+// heap, which the faulting thread may hold.
+bool exportedName(std::uintptr_t base, ModulePlace& place) {
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
+  const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  if (headers->Signature != IMAGE_NT_SIGNATURE) return false;
+  const IMAGE_DATA_DIRECTORY& directory = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (!directory.VirtualAddress || !directory.Size) return false;
+  const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+  if (!exports->Name) return false;
+  const char* name = reinterpret_cast<const char*>(base + exports->Name);
+  size_t length = 0;
+  while (length + 1 < sizeof place.name && name[length]) place.name[length] = name[length], ++length;
+  place.name[length] = '\0';
+  return length > 0;
+}
+
 // The module an address lies in, asked of the system's memory map.
 bool findModule(std::uintptr_t address, ModulePlace& place) {
   MEMORY_BASIC_INFORMATION memory = {};
   if (!VirtualQuery(reinterpret_cast<const void*>(address), &memory, sizeof memory)) return false;
   if (memory.Type != MEM_IMAGE || !memory.AllocationBase) return false;
-  wchar_t path[MAX_PATH] = {};
-  if (!GetModuleFileNameW(static_cast<HMODULE>(memory.AllocationBase), path, MAX_PATH)) return false;
-  const wchar_t* name = std::wcsrchr(path, L'\\');
-  name = name ? name + 1 : path;
-  if (!WideCharToMultiByte(CP_UTF8, 0, name, -1, place.name, sizeof place.name, nullptr, nullptr)) return false;
   place.base = reinterpret_cast<std::uintptr_t>(memory.AllocationBase);
-  return true;
+  if (program.base && place.base == program.base) {
+    std::memcpy(place.name, program.name, sizeof place.name);
+    return true;
+  }
+  return exportedName(place.base, place);
 }
 
 bool isCode(std::uintptr_t address) {
@@ -270,6 +299,8 @@ EXCEPTION_POINTERS notedFault{&notedRecord, &notedContext};
 
 constexpr DWORD PATH_UNITS = 32768;
 wchar_t reportPath[PATH_UNITS];
+// Noted by prepareCrashReports, for the same reason as the program's name.
+wchar_t programPath[PATH_UNITS];
 
 // folder + "\welo-crash.txt" into reportPath.
 bool placeReport(const wchar_t* folder) {
@@ -300,6 +331,8 @@ bool tryReportIn(const wchar_t* folder, const EXCEPTION_POINTERS* fault) {
 
 void prepareCrashReports() {
   if (walkStart) return;
+  if (GetModuleFileNameW(nullptr, programPath, PATH_UNITS) && nameFromPath(programPath, program))
+    program.base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
   walkStart = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   walkDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (HANDLE thread = CreateThread(nullptr, 256 * 1024, walker, nullptr, 0, &walkerThread))
@@ -344,8 +377,7 @@ const wchar_t* writeCrashReport(const wchar_t* backupPath) {
   static wchar_t folder[PATH_UNITS];
   // No backup: where it would have gone, in its order of places.
   if (GetCurrentDirectoryW(PATH_UNITS, folder) && tryReportIn(folder, fault)) return reportPath;
-  if (GetModuleFileNameW(nullptr, folder, PATH_UNITS) && folderOf(folder) && tryReportIn(reportPath, fault))
-    return reportPath;
+  if (*programPath && folderOf(programPath) && tryReportIn(reportPath, fault)) return reportPath;
   if (GetTempPathW(PATH_UNITS, folder) && tryReportIn(folder, fault)) return reportPath;
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 #include "app/crash_report.h"
 #include "app/editor_state.h"
@@ -33,7 +34,10 @@ constexpr UINT STUCK_TEXT_WAIT_MS = 200;
 constexpr DWORD HANDOVER_POLL_MS = 10;
 
 std::atomic<DWORD> handlingThread{0};
-std::wstring backupFolder;  // fixed at start-up, with its final backslash
+// The backup's places in their order, fixed at start-up: at a fault, finding
+// the program's folder would ask the loader, whose lock a thread waiting for
+// the heap may hold while the faulting thread holds the heap.
+std::vector<std::wstring> backupPlaces;
 
 DWORD WINAPI playFatalMelody(void*) {
   for (int value : fatalMelody) {
@@ -119,13 +123,21 @@ int noteFrequency(int semitones) {
   return static_cast<int>(std::lround(std::pow(2.0, semitones / 12.0 + base)));
 }
 
+namespace {
+
+std::vector<std::wstring> placesForBackup() {
+  return {currentFolder() + BACKUP_FILE_NAME, pathBesideProgram(BACKUP_FILE_NAME), temporaryFolder() + BACKUP_FILE_NAME};
+}
+
+}  // namespace
+
 std::optional<std::wstring> writeBackup(const std::wstring& text) {
-  const std::wstring folder = backupFolder.empty() ? currentFolder() : backupFolder;
-  const std::wstring places[] = {folder + BACKUP_FILE_NAME, pathBesideProgram(BACKUP_FILE_NAME),
-                                 temporaryFolder() + BACKUP_FILE_NAME};
-  for (const std::wstring& place : places)
-    if (writeWholeFile(place.c_str(), text.data(), text.size() * sizeof(wchar_t))) return place;
-  return std::nullopt;
+  const auto writeIn = [&text](const std::vector<std::wstring>& places) -> std::optional<std::wstring> {
+    for (const std::wstring& place : places)
+      if (writeWholeFile(place.c_str(), text.data(), text.size() * sizeof(wchar_t))) return place;
+    return std::nullopt;
+  };
+  return backupPlaces.empty() ? writeIn(placesForBackup()) : writeIn(backupPlaces);
 }
 
 std::wstring fatalErrorMessage(const std::optional<std::wstring>& where, const wchar_t* report) {
@@ -156,7 +168,7 @@ void emergencyExitFromWatcher() {
 }
 
 void installFatalErrorHandlers() {
-  backupFolder = currentFolder();
+  backupPlaces = placesForBackup();
   std::signal(SIGSEGV, onSignal);
   std::signal(SIGFPE, onSignal);
   std::signal(SIGILL, onSignal);

@@ -11,6 +11,7 @@
 #include "lauxlib.h"
 #include "script/script_activity.h"
 #include "script/memory_reserve.h"
+#include "script/run_on_ui_thread.h"
 #include "script/script_lock.h"
 #include "script/script_text.h"
 #include "script_objects/choice_window.h"
@@ -24,9 +25,30 @@ namespace {
 // open one's loop runs the UI thread's scripts: a dialog they opened would
 // run inside that loop, and the open one would take its buttons while it
 // cannot end (common dialogs do not survive that). Such a dialog is not
-// shown and gives its cancelled result. A background run's dialogs have a
-// loop of their own.
+// shown and gives its cancelled result.
 bool wouldNestDialogs() { return scriptLock().onUiThread() && !IsWindowEnabled(editorWindow()); }
+
+constexpr DWORD DIALOG_OPEN_POLL_MS = 100;
+
+// The UI thread owns every window, a background run's dialogs too: the
+// system lays out their text with caches of its own that two threads must
+// not use at once (under Wine they were corrupted and the editor fell).
+// A background run's dialog waits while another is open, so the user meets
+// one at a time and none opens inside another's loop; Ctrl+Break ends the
+// wait, with the cancelled result.
+template <typename Show>
+auto showOnUiThread(Show&& show) -> decltype(show()) {
+  using Result = decltype(show());
+  if (scriptLock().onUiThread()) return show();
+  for (;;) {
+    std::optional<Result> shown = runOnUiThread([&]() -> std::optional<Result> {
+      if (!IsWindowEnabled(editorWindow())) return std::nullopt;
+      return show();
+    });
+    if (shown) return std::move(*shown);
+    if (waitUnlessInterrupted(DIALOG_OPEN_POLL_MS)) return Result{};
+  }
+}
 
 // A window's title, which the system keeps (and under Wine hands the X
 // server) whole: one of tens of millions of characters ends the program there
@@ -84,8 +106,10 @@ int fileDialog(lua_State* L, bool forOpening) {
   reserveForScriptWindow(L);
   {
     WaitingForUser wait;
-    path = chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
-                          forOpening);
+    path = showOnUiThread([&] {
+      return chooseFileName(name.empty() ? nullptr : name.c_str(), title.empty() ? nullptr : title.c_str(),
+                            forOpening);
+    });
   }
   if (!path) return 0;
   pushScriptText(L, *path);
@@ -100,7 +124,7 @@ int luaAlert(lua_State* L) {
   if (wouldNestDialogs()) return 0;
   reserveForScriptWindow(L);
   WaitingForUser wait;
-  MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION);
+  showOnUiThread([&] { return MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONINFORMATION); });
   return 0;
 }
 
@@ -111,7 +135,8 @@ int luaConfirm(lua_State* L) {
   if (!wouldNestDialogs()) {
     reserveForScriptWindow(L);
     WaitingForUser wait;
-    answer = MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO);
+    answer = showOnUiThread(
+        [&] { return MessageBoxW(editorWindow(), text.c_str(), title.c_str(), MB_ICONWARNING | MB_YESNO); });
   }
   lua_pushboolean(L, answer == IDYES);
   return 1;
@@ -131,7 +156,7 @@ int luaPrompt(lua_State* L) {
   reserveForScriptWindow(L);
   {
     WaitingForUser wait;
-    entry = runPromptDialog(params);
+    entry = showOnUiThread([&] { return runPromptDialog(params); });
   }
   if (!entry) return 0;
   pushScriptText(L, *entry);
@@ -167,7 +192,7 @@ int luaChoice(lua_State* L) {
   if (wouldNestDialogs()) return 0;
   {
     WaitingForUser wait;
-    chosen = runModalChoiceWindow(label.c_str(), items, title.c_str());
+    chosen = showOnUiThread([&] { return runModalChoiceWindow(label.c_str(), items, title.c_str()); });
   }
   if (!chosen) return 0;
   pushScriptText(L, chosen->text);

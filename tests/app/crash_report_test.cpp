@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -84,6 +85,23 @@ TEST(CrashReport, SaysWhatFaultedWhereAndInWhichScript) {
   EXPECT_NE(report.find(" test_app.exe+0x", scan), std::string::npos) << report;
   EXPECT_NE(report.find("#1 0x", walk), std::string::npos) << report;
   EXPECT_NE(report.find(" test_app.exe+0x", walk), std::string::npos) << report;
+}
+
+// A library is named as its export directory names it, without asking the
+// loader, whose lock a faulting moment may leave held.
+TEST(CrashReport, NamesTheLibraryAFaultIsIn) {
+  prepareCrashReports();
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  ASSERT_NE(kernel, nullptr);
+  MadeFault fault;
+  fault.address = reinterpret_cast<std::uintptr_t>(GetProcAddress(kernel, "Sleep"));
+  fault.record.ExceptionAddress = reinterpret_cast<void*>(fault.address);
+  std::string report = reportOf(&fault.pointers);
+  for (char& c : report) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string offset = hex(fault.address - reinterpret_cast<std::uintptr_t>(kernel));
+  std::string expected = "address: " + hex(fault.address, 8) + " kernel32.dll+" + offset;
+  for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(holds(report, expected)) << report;
 }
 
 TEST(CrashReport, WithoutAFaultSaysSoAndTracesTheCaller) {

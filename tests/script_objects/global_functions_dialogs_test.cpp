@@ -221,7 +221,27 @@ TEST_F(GlobalDialogs, DialogsOfABackgroundRunAreOwnedByTheMainWindow) {
   ASSERT_TRUE(waitUntil([] { return luaValue("answered") == "true"; }, 8000));
   ASSERT_TRUE(answer.finish());
   EXPECT_EQ(owner, editor.mainWindow);
-  EXPECT_NE(thread, GetCurrentThreadId()) << "the box runs on the script's thread";
+  // Two threads laying out text at once corrupted Wine's font caches.
+  EXPECT_EQ(thread, GetCurrentThreadId()) << "the UI thread owns every window, a background run's too";
+}
+
+// While another dialog is open (the main window disabled), a background run's
+// dialog waits, and shows once that one has closed.
+TEST_F(GlobalDialogs, ABackgroundRunsDialogWaitsWhileAnotherIsOpen) {
+  EnableWindow(editor.mainWindow, FALSE);
+  ASSERT_EQ(runLua("answered = nil\n"
+                   "executeInBackground(function() answered = confirm('After the other?') end)"),
+            std::nullopt);
+  const ULONGLONG until = GetTickCount64() + 500;
+  while (GetTickCount64() < until) {
+    pumpMessages();
+    ASSERT_EQ(findProcessDialog(), nullptr) << "shown while another dialog was open";
+    Sleep(10);
+  }
+  DialogAnswerer answer(pressButton(IDYES));
+  EnableWindow(editor.mainWindow, TRUE);
+  ASSERT_TRUE(waitUntil([] { return luaValue("answered") == "true"; }, 8000));
+  EXPECT_TRUE(answer.finish());
 }
 
 std::string temporaryFile(const std::string& name) {

@@ -85,9 +85,16 @@ TEST_F(ScriptErrorWindow, PastTenWindowsErrorsGoToTheEndOfTheNewest) {
   for (int i = 1; i <= 12; ++i)
     EXPECT_NE(allText().find(L"failure #" + std::to_wstring(i) + L"."), std::wstring::npos) << i;
 
-  ASSERT_EQ(runLua("for i = 1, 3 do executeInBackground(function() error(string.rep('long line\\n', 4000) .. 'end #' .. i) end) end"),
+  // Three errors of 27,500 characters: more than the newest keeps, though the
+  // first one's end stays in it, whichever order the runs end in. The test
+  // waits for all three, or a late one would open a window after it.
+  ASSERT_EQ(runLua("for i = 1, 3 do executeInBackground(function() error(string.rep('long line\\n', 2500) .. 'end #' .. i) end) end"),
             std::nullopt);
-  ASSERT_TRUE(waitUntil([&] { return allText().find(L"end #3") != std::wstring::npos; }));
+  ASSERT_TRUE(waitUntil([&] {
+    const std::wstring text = allText();
+    return text.find(L"end #1") != std::wstring::npos && text.find(L"end #2") != std::wstring::npos &&
+           text.find(L"end #3") != std::wstring::npos;
+  }));
   EXPECT_EQ(scriptWindows().size(), 10u);
   size_t longest = 0;
   for (HWND window : scriptWindows()) longest = std::max(longest, windowText(fieldOf(window)).size());
