@@ -48,17 +48,23 @@ bool copyTextToClipboard(const wchar_t* text, int count) {
   return clipboard.close();
 }
 
-std::optional<std::wstring> readClipboardText(int* outLength) {
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return std::nullopt;
+bool useClipboardText(const std::function<void(std::wstring_view)>& use) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
   OpenClipboardScope clipboard;
-  if (!clipboard.ok) return std::nullopt;
+  if (!clipboard.ok) return false;
   HANDLE data = GetClipboardData(CF_UNICODETEXT);
-  if (!data) return std::nullopt;
+  if (!data) return false;
   const wchar_t* units = static_cast<const wchar_t*>(GlobalLock(data));
-  if (!units) return std::nullopt;
+  if (!units) return false;
   // Bounded by the block's size, in case its text lacks a terminator.
-  std::wstring text(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
+  use(std::wstring_view(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t))));
   GlobalUnlock(data);
-  if (outLength) *outLength = static_cast<int>(text.size());
+  return true;
+}
+
+std::optional<std::wstring> readClipboardText(int* outLength) {
+  std::optional<std::wstring> text;
+  if (!useClipboardText([&text](std::wstring_view units) { text.emplace(units); })) return std::nullopt;
+  if (outLength) *outLength = static_cast<int>(text->size());
   return text;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/clipboard.h"
 #include "editing/edit_control.h"
 #include "editing/editing_events.h"
 #include "editing/key_in_progress.h"
@@ -74,22 +75,14 @@ bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM
 // may be as large as the control.
 const wchar_t* pasteRefusal(HWND edit) {
   if (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) return nullptr;  // it pastes nothing
-  if (!OpenClipboard(edit)) return nullptr;  // nor when it finds no clipboard
   const wchar_t* refusal = nullptr;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      const std::wstring_view text(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
-      const Selection range = selectionOf(edit);
-      const size_t limit = static_cast<size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
-      const size_t after = static_cast<size_t>(GetWindowTextLengthW(edit) - (range.end - range.start)) + text.size();
-      if (after > limit)
-        refusal = PASTE_TOO_LARGE;
-      else if (!controlCanTakeText(edit, range, text))
-        refusal = PASTE_NOT_ENOUGH_MEMORY;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
+  useClipboardText([edit, &refusal](std::wstring_view text) {
+    const Selection range = selectionOf(edit);
+    if (!lengthAfterReplacing(edit, range, text.size()).fits())
+      refusal = PASTE_TOO_LARGE;
+    else if (!controlCanTakeText(edit, range, text))
+      refusal = PASTE_NOT_ENOUGH_MEMORY;
+  });
   return refusal;
 }
 

@@ -14,6 +14,11 @@ Selection selectionOf(HWND control) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
+LengthAfterReplacing lengthAfterReplacing(HWND control, Selection range, std::size_t units) {
+  const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(control) - (range.end - range.start));
+  return {kept + units, static_cast<std::size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0))};
+}
+
 void selectRange(HWND control, int start, int end) { SendMessageW(control, EM_SETSEL, start, end); }
 
 void showRange(HWND control, int start, int end) {

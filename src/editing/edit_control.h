@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 constexpr int EDIT_TEXT_LIMIT = 0x4000000;
@@ -35,6 +36,15 @@ struct Selection {
 };
 
 Selection selectionOf(HWND control);
+
+// The control's length once units replace range, beside its limit: a text
+// past the limit the control would cut without a word.
+struct LengthAfterReplacing {
+  std::size_t length = 0;
+  std::size_t limit = 0;
+  bool fits() const { return length <= limit; }
+};
+LengthAfterReplacing lengthAfterReplacing(HWND control, Selection range, std::size_t units);
 // EM_SETSEL: end -1 selects to the text's end.
 void selectRange(HWND control, int start, int end);
 // The same, then the caret scrolled into view.

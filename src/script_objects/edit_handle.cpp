@@ -264,9 +264,8 @@ std::expected<std::wstring, std::string> replacementFor(HWND control, Selection 
     return mergeOverUnseen(units.text().substr(range.start, range.end - range.start), text);
   }();
   if (!merged) return merged;
-  const size_t limit = static_cast<size_t>(SendMessageW(control, EM_GETLIMITTEXT, 0, 0));
-  const size_t after = static_cast<size_t>(textLength(control) - (range.end - range.start)) + merged->size();
-  if (after > limit) return std::unexpected(tooLargeText(after, limit));
+  const LengthAfterReplacing after = lengthAfterReplacing(control, range, merged->size());
+  if (!after.fits()) return std::unexpected(tooLargeText(after.length, after.limit));
   if (!controlCanTakeText(control, range, *merged)) return std::unexpected(std::string(NOT_ENOUGH_MEMORY));
   return merged;
 }

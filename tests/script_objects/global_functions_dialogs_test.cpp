@@ -6,7 +6,9 @@
 
 #include "app/editor_state.h"
 #include "resources/resource_ids.h"
+#include "script/script_activity.h"
 #include "script/script_fixture.h"
+#include "script_objects/objects_fixture.h"
 #include "script_objects/modeless_dialog_list.h"
 #include "support/dialog_answerer.h"
 #include "support/editor_fixture.h"
@@ -242,6 +244,34 @@ TEST_F(GlobalDialogs, ABackgroundRunsDialogWaitsWhileAnotherIsOpen) {
   EnableWindow(editor.mainWindow, TRUE);
   ASSERT_TRUE(waitUntil([] { return luaValue("answered") == "true"; }, 8000));
   EXPECT_TRUE(answer.finish());
+}
+
+// Ctrl+Break ends the wait: the run gets the cancelled result or stops at
+// its next step, and no dialog shows afterwards.
+TEST_F(GlobalDialogs, CtrlBreakEndsABackgroundRunsWaitForItsDialog) {
+  EnableWindow(editor.mainWindow, FALSE);
+  ASSERT_EQ(runLua("answered = nil\n"
+                   "executeInBackground(function() local a = confirm('Never shown') answered = tostring(a) end)"),
+            std::nullopt);
+  for (int i = 0; i < 30; ++i) {
+    pumpMessages();
+    Sleep(10);
+  }
+  interruptScripts();
+  const auto ended = [] {
+    if (luaValue("answered") == "false") return true;
+    for (HWND window : scriptWindows())
+      if (windowText(fieldOf(window)).find(L"script interrupted by the user") != std::wstring::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(waitUntil(ended, 5000));
+  EnableWindow(editor.mainWindow, TRUE);
+  const ULONGLONG until = GetTickCount64() + 300;
+  while (GetTickCount64() < until) {
+    pumpMessages();
+    ASSERT_EQ(findProcessDialog(scriptWindows()), nullptr) << "shown after the run was stopped";
+    Sleep(10);
+  }
 }
 
 std::string temporaryFile(const std::string& name) {
